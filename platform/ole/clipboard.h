@@ -1,0 +1,28 @@
+#pragma once
+// The clipboard stand-in: one in-process text slot. The desktop clipboard is never touched.
+// Open/Empty/Set/Close follow the platform calls: a store or an empty needs the clipboard
+// open; an empty text stored leaves the clipboard empty.
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ole {
+
+class Clipboard {
+ public:
+  bool open();   // false when already open
+  bool close();  // false when not open
+  bool empty();  // false when not open
+  bool setText(std::string_view ansi);  // false when not open
+  std::optional<std::string> text() const;  // nullopt when it holds nothing
+  bool isOpen() const { return open_; }
+
+ private:
+  bool open_ = false;
+  std::optional<std::string> text_;
+};
+
+// The process's clipboard.
+Clipboard& clipboard();
+
+}  // namespace ole

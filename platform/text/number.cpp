@@ -1,0 +1,165 @@
+#include "platform/text/number.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace text {
+
+double toNumber(std::string_view s) {
+  std::size_t i = 0;
+  const std::size_t n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  bool negative = false;
+  if (i < n && (s[i] == '+' || s[i] == '-')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  const std::size_t digitsStart = i;
+  std::size_t intDigits = 0;
+  while (i < n && s[i] >= '0' && s[i] <= '9') ++i, ++intDigits;
+  std::size_t fracDigits = 0;
+  if (i < n && s[i] == '.') {
+    std::size_t j = i + 1;
+    while (j < n && s[j] >= '0' && s[j] <= '9') ++j, ++fracDigits;
+    if (intDigits > 0 || fracDigits > 0) i = j;
+  }
+  if (intDigits == 0 && fracDigits == 0) return 0.0;
+  if (i < n && (s[i] == 'e' || s[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < n && (s[j] == '+' || s[j] == '-')) ++j;
+    const std::size_t expDigits = j;
+    while (j < n && s[j] >= '0' && s[j] <= '9') ++j;
+    if (j > expDigits) i = j;
+  }
+  // from_chars takes no leading "+", so the sign is applied here.
+  double value = 0.0;
+  std::string_view body = s.substr(digitsStart, i - digitsStart);
+  std::string buffer;
+  if (!body.empty() && body.front() == '.') {
+    buffer = "0";
+    buffer += body;
+    body = buffer;
+  }
+  const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
+  (void)ptr;
+  if (ec == std::errc::result_out_of_range) {
+    // Too large is infinity; too small is zero.
+    const bool tiny = body.find_first_of("123456789") != std::string_view::npos &&
+                      (body.find("e-") != std::string_view::npos ||
+                       body.find("E-") != std::string_view::npos);
+    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+  }
+  return negative ? -value : value;
+}
+
+std::uint64_t lowBits(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double t = std::trunc(value);
+  if (t > -9223372036854775808.0 && t < 9223372036854775808.0) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(t));
+  }
+  constexpr double kTwo64 = 18446744073709551616.0;
+  double m = std::fmod(t, kTwo64);
+  if (m < 0) m += kTwo64;
+  if (m >= kTwo64) return 0;
+  return static_cast<std::uint64_t>(m);
+}
+
+std::string numberText(std::int64_t value) { return std::to_string(value); }
+
+std::string numberText(double value) {
+  if (!std::isfinite(value)) return "#NUM!";
+  if (value == 0.0) return "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  const bool negative = sci.front() == '-';
+  if (negative) sci.remove_prefix(1);
+  const auto e = sci.find('e');
+  std::string digits;
+  for (char c : sci.substr(0, e)) {
+    if (c != '.') digits.push_back(c);
+  }
+  int exponent = 0;
+  std::string_view expText = sci.substr(e + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+
+  std::string out;
+  if (negative) out.push_back('-');
+  const int pointAfter = exponent + 1;  // digits before the decimal point
+  if (pointAfter <= 0) {
+    out += "0.";
+    out.append(static_cast<std::size_t>(-pointAfter), '0');
+    out += digits;
+  } else if (static_cast<std::size_t>(pointAfter) >= digits.size()) {
+    out += digits;
+    out.append(static_cast<std::size_t>(pointAfter) - digits.size(), '0');
+  } else {
+    out += digits.substr(0, static_cast<std::size_t>(pointAfter));
+    out.push_back('.');
+    out += digits.substr(static_cast<std::size_t>(pointAfter));
+  }
+  return out;
+}
+
+}  // namespace text
+
+namespace text {
+
+RoundedDecimal roundDecimal(double value, int places) {
+  RoundedDecimal out;
+  if (!std::isfinite(value) || value == 0.0) {
+    out.digits = "0";
+    return out;
+  }
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
+  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
+  out.negative = sci.front() == '-';
+  if (out.negative) sci.remove_prefix(1);
+  const auto e = sci.find('e');
+  std::string mantissa;
+  for (char c : sci.substr(0, e)) {
+    if (c != '.') mantissa.push_back(c);
+  }
+  int exponent = 0;
+  std::string_view expText = sci.substr(e + 1);
+  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
+  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  // The value is 0.mantissa * 10^(exponent + 1); keep exponent + 1 + places digits.
+  const long keep = static_cast<long>(exponent) + 1 + places;
+  std::string digits;
+  bool roundUp = false;
+  if (keep < 0) {
+    digits = "0";
+  } else if (static_cast<std::size_t>(keep) >= mantissa.size()) {
+    digits = mantissa + std::string(static_cast<std::size_t>(keep) - mantissa.size(), '0');
+  } else {
+    digits = mantissa.substr(0, static_cast<std::size_t>(keep));
+    roundUp = mantissa[static_cast<std::size_t>(keep)] >= '5';
+  }
+  if (digits.empty()) digits = "0";
+  if (roundUp) {
+    std::size_t k = digits.size();
+    while (k > 0) {
+      --k;
+      if (digits[k] == '9') {
+        digits[k] = '0';
+        if (k == 0) digits.insert(digits.begin(), '1');
+      } else {
+        ++digits[k];
+        break;
+      }
+    }
+  }
+  const auto first = digits.find_first_not_of('0');
+  digits = first == std::string::npos ? "0" : digits.substr(first);
+  if (digits == "0") out.negative = false;
+  out.digits = digits;
+  return out;
+}
+
+}  // namespace text
