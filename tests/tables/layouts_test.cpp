@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "layout_check.h"
+#include "platform/text/cp1252.h"
 #include "tables/table_fields.h"
 
 namespace {
@@ -232,6 +234,49 @@ TEST(Layouts, KeyNumbersFollowDeclarationOrder) {
   EXPECT_EQ(tables::F_I::KSOLUCION, 2);
   EXPECT_EQ(tables::COM::KEMPRESA, 2);
   EXPECT_EQ(tables::OUT::K2, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The constants put each value at its own bytes of the stored record and nowhere else.
+TEST(Layouts, ConstantsWriteTheStoredBytes) {
+  namespace F = tables::FOR;
+  files::RecordBytes r(static_cast<std::size_t>(F::kTable.recordSize), 0xEE);
+  F::COMPLEJO.set(r, 0x0102);
+  F::FECHA.set(r, 4);
+  F::NOMBRE.set(r, text::ansi("Maíz"));
+  ASSERT_TRUE(F::BASE.set(r, 12.5));
+  ASSERT_TRUE(F::CONSUMO.set(r, 1.234));
+  F::FASE.set(r, 7);
+
+  files::RecordBytes want(r.size(), 0xEE);
+  const std::uint8_t head[] = {0x02, 0x01, 0x04, 0x00, 0x00, 0x00};
+  std::copy(std::begin(head), std::end(head), want.begin());
+  const std::string name = text::fixed(text::ansi("Maíz"), 35);
+  std::copy(name.begin(), name.end(), want.begin() + 8);
+  want[65] = 7;
+  const std::uint8_t decimals[] = {0x00, 0x12, 0x50, 0x00, 0x12, 0x34};  // 012.50, 01.234
+  std::copy(std::begin(decimals), std::end(decimals), want.begin() + 66);
+  EXPECT_EQ(r, want);
+  EXPECT_EQ(F::NOMBRE.get(r), name);
+  EXPECT_DOUBLE_EQ(F::BASE.get(r), 12.5);
+}
+
+// A DECIMAL of 3 bytes and 2 places holds at most 999.99; a value that does not fit is
+// refused and leaves the field as it was.
+TEST(Layouts, DecimalFieldLimits) {
+  files::RecordBytes r(static_cast<std::size_t>(tables::ING::kTable.recordSize), 0);
+  const auto& m = tables::ING::MATSECA;
+  ASSERT_TRUE(m.set(r, 100));
+  EXPECT_EQ(r[34], 0x01);
+  EXPECT_EQ(r[35], 0x00);
+  EXPECT_EQ(r[36], 0x00);
+  EXPECT_DOUBLE_EQ(m.get(r), 100.0);
+  ASSERT_TRUE(m.set(r, 999.99));
+  EXPECT_FALSE(m.set(r, 1000));
+  EXPECT_DOUBLE_EQ(m.get(r), 999.99);
 }
 
 }  // namespace
