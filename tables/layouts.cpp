@@ -37,7 +37,7 @@ const std::vector<files::Layout>& all() {
   // Built once; the Table enumeration above follows this order.
   static const std::vector<files::Layout> layouts = [] {
     std::vector<files::Layout> v;
-    for (const TableSpec* t :
+    for (const TableDef* t :
          {&COM::kTable, &EMP::kTable,  &PAR::kTable,  &ING::kTable, &NUT::kTable, &I_N::kTable,
           &PRE::kTable, &FOR::kTable,  &F_I::kTable,  &F_N::kTable, &BOR::kTable, &B_I::kTable,
           &B_N::kTable, &HIS::kTable,  &H_I::kTable,  &H_N::kTable, &E_I::kTable, &E_N::kTable,

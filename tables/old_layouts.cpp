@@ -11,9 +11,9 @@ const std::vector<files::Layout>& all() {
   // The order of the accessors below.
   static const std::vector<files::Layout> layouts = [] {
     std::vector<files::Layout> v;
-    for (const TableSpec* t : {&FORMULAS_L1::kTable, &FORMULAS_L2::kTable, &FORMULAS_L3::kTable,
-                               &FORMULAS_L2::kTarget, &FORMULAS_L3::kTarget, &FOR_NUT2::kTable,
-                               &FOR_ING2::kTable, &INGREDIENTES2::kTable, &ING_NUT2::kTable}) {
+    for (const TableDef* t : {&FORMULAS_L1::kTable, &FORMULAS_L2::kTable, &FORMULAS_L3::kTable,
+                              &FORMULAS_L2::kTarget, &FORMULAS_L3::kTarget, &FOR_NUT2::kTable,
+                              &FOR_ING2::kTable, &INGREDIENTES2::kTable, &ING_NUT2::kTable}) {
       v.push_back(toLayout(*t));
     }
     return v;

@@ -4,27 +4,27 @@
 
 namespace tables {
 
-files::Layout toLayout(const TableSpec& spec) {
+files::Layout toLayout(const TableDef& def) {
   files::Layout l;
-  l.label = std::string(spec.label);
-  l.prefix = std::string(spec.prefix);
+  l.label = std::string(def.label);
+  l.prefix = std::string(def.prefix);
   l.fileName =
-      spec.file.empty() ? std::string(spec.label.substr(0, 8)) + ".TPS" : std::string(spec.file);
-  l.recordSize = spec.recordSize;
-  l.fields.reserve(spec.fields.size());
-  for (const FieldSpec& f : spec.fields) {
+      def.file.empty() ? std::string(def.label.substr(0, 8)) + ".TPS" : std::string(def.file);
+  l.recordSize = def.recordSize;
+  l.fields.reserve(def.fields.size());
+  for (const FieldDef& f : def.fields) {
     l.fields.push_back({std::string(f.name), f.type, f.offset, f.width, f.places});
   }
-  l.keys.reserve(spec.keys.size());
-  for (const KeySpec& k : spec.keys) {
+  l.keys.reserve(def.keys.size());
+  for (const KeyDef& k : def.keys) {
     files::KeyDecl key{std::string(k.name), k.unique, {}};
     for (int i = 0; i < schema::partCount(k); ++i) {
-      key.components.push_back({schema::fieldIndex(spec.fields, schema::partField(k.parts[i])),
+      key.components.push_back({schema::fieldIndex(def.fields, schema::partField(k.parts[i])),
                                 schema::isDescending(k.parts[i])});
     }
     l.keys.push_back(std::move(key));
   }
-  if (!spec.memo.empty()) l.memo = files::MemoDecl{std::string(spec.memo), spec.memoWidth};
+  if (!def.memo.empty()) l.memo = files::MemoDecl{std::string(def.memo), def.memoWidth};
   return l;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The vocabulary the table declarations are written in. Each table is written down once, as
-// constant data (TableSpec); the typed field constants and key numbers of its namespace are
+// constant data (TableDef); the typed field constants and key numbers of its namespace are
 // looked up in that data by name at compile time, so a constant cannot disagree with the
 // layout, and wellFormed() rejects at compile time a layout whose offsets leave a gap or
 // overlap, whose widths do not add up to the record, or whose key names an unknown field.
@@ -41,7 +41,7 @@ constexpr int fixedWidth(files::FieldType t) {
   }
 }
 
-struct FieldSpec {
+struct FieldDef {
   std::string_view name;
   files::FieldType type;
   int offset;
@@ -49,25 +49,25 @@ struct FieldSpec {
   int places;
   // STRING(n): {"NOMBRE", STRING, 8, 35}; DECIMAL: {"BASE", DECIMAL, 66, 3, 2}; others
   // take their type's width: {"COMPLEJO", SHORT, 0}.
-  constexpr FieldSpec(std::string_view n, files::FieldType t, int off, int w = 0, int p = 0)
+  constexpr FieldDef(std::string_view n, files::FieldType t, int off, int w = 0, int p = 0)
       : name(n), type(t), offset(off), width(fixedWidth(t) != 0 ? fixedWidth(t) : w), places(p) {}
 };
 
 inline constexpr int kMaxKeyParts = 6;
 
 // A key component is a field name, with a leading "-" when it is descending.
-struct KeySpec {
+struct KeyDef {
   std::string_view name;
   bool unique;
   std::string_view parts[kMaxKeyParts];
 };
 
-struct TableSpec {
+struct TableDef {
   std::string_view label;
   std::string_view prefix;
   int recordSize;
-  std::span<const FieldSpec> fields;
-  std::span<const KeySpec> keys;
+  std::span<const FieldDef> fields;
+  std::span<const KeyDef> keys;
   std::string_view memo = {};  // empty: the table has no memo
   int memoWidth = 0;
   std::string_view file = {};  // empty: the label cut to 8 plus ".TPS"
@@ -82,27 +82,27 @@ constexpr std::string_view partField(std::string_view part) {
   return isDescending(part) ? part.substr(1) : part;
 }
 
-constexpr int partCount(const KeySpec& k) {
+constexpr int partCount(const KeyDef& k) {
   int n = 0;
   while (n < kMaxKeyParts && !k.parts[n].empty()) ++n;
   return n;
 }
 
-constexpr int fieldIndex(std::span<const FieldSpec> fields, std::string_view name) {
+constexpr int fieldIndex(std::span<const FieldDef> fields, std::string_view name) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (fields[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
 
-constexpr int keyIndex(std::span<const KeySpec> keys, std::string_view name) {
+constexpr int keyIndex(std::span<const KeyDef> keys, std::string_view name) {
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (keys[i].name == name) return static_cast<int>(i);
   }
   return -1;
 }
 
-constexpr bool fieldWellFormed(const FieldSpec& f) {
+constexpr bool fieldWellFormed(const FieldDef& f) {
   if (f.name.empty() || f.width <= 0) return false;
   if (f.type == files::FieldType::Decimal) {
     // 2L-1 digits must hold the places and fit an int64 once scaled.
@@ -111,7 +111,7 @@ constexpr bool fieldWellFormed(const FieldSpec& f) {
   return f.places == 0;
 }
 
-constexpr bool keyWellFormed(const KeySpec& k, std::span<const FieldSpec> fields) {
+constexpr bool keyWellFormed(const KeyDef& k, std::span<const FieldDef> fields) {
   const int n = partCount(k);
   if (k.name.empty() || k.name[0] != 'K' || n == 0) return false;
   for (int i = n; i < kMaxKeyParts; ++i) {
@@ -127,11 +127,11 @@ constexpr bool keyWellFormed(const KeySpec& k, std::span<const FieldSpec> fields
 }
 
 // Fields follow each other with no gaps; names are unique; keys name declared fields.
-constexpr bool wellFormed(const TableSpec& t) {
+constexpr bool wellFormed(const TableDef& t) {
   if (t.label.empty() || t.prefix.empty() || t.fields.empty() || t.keys.empty()) return false;
   int next = 0;
   for (std::size_t i = 0; i < t.fields.size(); ++i) {
-    const FieldSpec& f = t.fields[i];
+    const FieldDef& f = t.fields[i];
     if (!fieldWellFormed(f) || f.offset != next) return false;
     if (fieldIndex(t.fields, f.name) != static_cast<int>(i)) return false;
     next += f.width;
@@ -146,15 +146,15 @@ constexpr bool wellFormed(const TableSpec& t) {
 
 // Throwing inside a consteval function makes the constant ill-formed: an unknown name or a
 // constant declared with the wrong type does not compile.
-consteval const FieldSpec& find(std::span<const FieldSpec> fields, std::string_view name) {
+consteval const FieldDef& find(std::span<const FieldDef> fields, std::string_view name) {
   const int i = fieldIndex(fields, name);
   if (i < 0) throw "no such field";
   return fields[static_cast<std::size_t>(i)];
 }
 
 template <typename Ref>
-consteval Ref field(std::span<const FieldSpec> fields, std::string_view name) {
-  const FieldSpec& f = find(fields, name);
+consteval Ref field(std::span<const FieldDef> fields, std::string_view name) {
+  const FieldDef& f = find(fields, name);
   if constexpr (std::is_same_v<Ref, files::ByteField>) {
     if (f.type != files::FieldType::Byte) throw "not a BYTE";
     return Ref{f.offset};
@@ -177,7 +177,7 @@ consteval Ref field(std::span<const FieldSpec> fields, std::string_view name) {
   }
 }
 
-consteval int key(std::span<const KeySpec> keys, std::string_view name) {
+consteval int key(std::span<const KeyDef> keys, std::string_view name) {
   const int i = keyIndex(keys, name);
   if (i < 0) throw "no such key";
   return i;
@@ -186,7 +186,7 @@ consteval int key(std::span<const KeySpec> keys, std::string_view name) {
 }  // namespace schema
 
 // Builds the driver's description of a table from its constant data.
-files::Layout toLayout(const TableSpec& spec);
+files::Layout toLayout(const TableDef& def);
 
 }  // namespace tables
 

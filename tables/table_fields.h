@@ -6,21 +6,29 @@
 // and the key numbers (FOR::KCODIGO, the index into Layout::keys).
 #include "tables/schema.h"
 
+// One field a line, as the layouts are read and checked.
+// clang-format off
+
 namespace tables {
 
 // COMPLEJOS: 109 bytes.
 namespace COM {
-inline constexpr FieldSpec kFields[] = {
-    {"CODIGO", SHORT, 0},          {"NOMBRE", STRING, 2, 25}, {"EMPRESA", STRING, 27, 25},
-    {"LOCALIDAD", STRING, 52, 25}, {"PRODUCCION", LONG, 77},  {"RESPONSABLE", STRING, 81, 25},
-    {"BATCH", SHORT, 106},         {"BLOQUE", BYTE, 108},
+inline constexpr FieldDef kFields[] = {
+    {"CODIGO", SHORT, 0},
+    {"NOMBRE", STRING, 2, 25},
+    {"EMPRESA", STRING, 27, 25},
+    {"LOCALIDAD", STRING, 52, 25},
+    {"PRODUCCION", LONG, 77},
+    {"RESPONSABLE", STRING, 81, 25},
+    {"BATCH", SHORT, 106},
+    {"BLOQUE", BYTE, 108},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"CODIGO"}},
     {"KNOMBRE", UNIQUE, {"NOMBRE", "EMPRESA"}},
     {"KEMPRESA", DUP, {"EMPRESA", "NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"COMPLEJOS", "COM", 109, kFields, kKeys, "COMENTARIOS", 1000};
+inline constexpr TableDef kTable{"COMPLEJOS", "COM", 109, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, CODIGO);
@@ -38,13 +46,13 @@ TABLES_KEY(KEMPRESA);
 
 // EMPRESAS: 25 bytes.
 namespace EMP {
-inline constexpr FieldSpec kFields[] = {
+inline constexpr FieldDef kFields[] = {
     {"NOMBRE", STRING, 0, 25},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KNOMBRE", UNIQUE, {"NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"EMPRESAS", "EMP", 25, kFields, kKeys};
+inline constexpr TableDef kTable{"EMPRESAS", "EMP", 25, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, NOMBRE);
@@ -53,16 +61,24 @@ TABLES_KEY(KNOMBRE);
 
 // PARAMETROS: 13 bytes.
 namespace PAR {
-inline constexpr FieldSpec kFields[] = {
-    {"CODIGO", BYTE, 0},        {"ULTCOMPLEJO", SHORT, 1}, {"RECHAZADOS", BYTE, 3},
-    {"PRECIOSSOMBRA", BYTE, 4}, {"PRECIOS", BYTE, 5},      {"KILOS", BYTE, 6},
-    {"PORCENTAJES", BYTE, 7},   {"LIMITES", BYTE, 8},      {"ANALISISLIMITES", BYTE, 9},
-    {"NUTRIENTES", BYTE, 10},   {"LIMITESN", BYTE, 11},    {"ANALISISNUTRIENTES", BYTE, 12},
+inline constexpr FieldDef kFields[] = {
+    {"CODIGO", BYTE, 0},
+    {"ULTCOMPLEJO", SHORT, 1},
+    {"RECHAZADOS", BYTE, 3},
+    {"PRECIOSSOMBRA", BYTE, 4},
+    {"PRECIOS", BYTE, 5},
+    {"KILOS", BYTE, 6},
+    {"PORCENTAJES", BYTE, 7},
+    {"LIMITES", BYTE, 8},
+    {"ANALISISLIMITES", BYTE, 9},
+    {"NUTRIENTES", BYTE, 10},
+    {"LIMITESN", BYTE, 11},
+    {"ANALISISNUTRIENTES", BYTE, 12},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"CODIGO"}},
 };
-inline constexpr TableSpec kTable{"PARAMETROS", "PAR", 13, kFields, kKeys};
+inline constexpr TableDef kTable{"PARAMETROS", "PAR", 13, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Byte, CODIGO);
@@ -82,7 +98,7 @@ TABLES_KEY(KCODIGO);
 
 // INGREDIENTES: 56 bytes.
 namespace ING {
-inline constexpr FieldSpec kFields[] = {
+inline constexpr FieldDef kFields[] = {
     {"CODIGO", SHORT, 0},
     {"COMPLEJO", SHORT, 2},
     {"NOMBRE", STRING, 4, 25},
@@ -96,12 +112,11 @@ inline constexpr FieldSpec kFields[] = {
     {"DISPONIBILIDAD", DECIMAL, 43, 6, 2},
     {"PRECIO", DECIMAL, 49, 7, 4},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"COMPLEJO", "CODIGO"}},
     {"KNOMBRE", UNIQUE, {"COMPLEJO", "NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"INGREDIENTES",     "ING", 56, kFields, kKeys,
-                                  "ESPECIFICACIONES", 1000};
+inline constexpr TableDef kTable{"INGREDIENTES", "ING", 56, kFields, kKeys, "ESPECIFICACIONES", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, CODIGO);
@@ -122,17 +137,20 @@ TABLES_KEY(KNOMBRE);
 
 // NUTRIENTES: 87 bytes.
 namespace NUT {
-inline constexpr FieldSpec kFields[] = {
-    {"CODIGO", SHORT, 0},         {"NOMBRE", STRING, 2, 25},
-    {"EXPRESADO", STRING, 27, 5}, {"SENSIBILIDAD", DECIMAL, 32, 3, 3},
-    {"CALCULADO", BYTE, 35},      {"FORMULA", STRING, 36, 50},
+inline constexpr FieldDef kFields[] = {
+    {"CODIGO", SHORT, 0},
+    {"NOMBRE", STRING, 2, 25},
+    {"EXPRESADO", STRING, 27, 5},
+    {"SENSIBILIDAD", DECIMAL, 32, 3, 3},
+    {"CALCULADO", BYTE, 35},
+    {"FORMULA", STRING, 36, 50},
     {"RELACION", BYTE, 86},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"CODIGO"}},
     {"KNOMBRE", UNIQUE, {"NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"NUTRIENTES", "NUT", 87, kFields, kKeys};
+inline constexpr TableDef kTable{"NUTRIENTES", "NUT", 87, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, CODIGO);
@@ -148,16 +166,20 @@ TABLES_KEY(KNOMBRE);
 
 // ING_NUT: 73 bytes.
 namespace I_N {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},      {"INGREDIENTE", SHORT, 2}, {"NUTRIENTE", SHORT, 4},
-    {"VALOR", REAL, 6},          {"VALOR2", REAL, 14},      {"AUTOMATICO", BYTE, 22},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"INGREDIENTE", SHORT, 2},
+    {"NUTRIENTE", SHORT, 4},
+    {"VALOR", REAL, 6},
+    {"VALOR2", REAL, 14},
+    {"AUTOMATICO", BYTE, 22},
     {"FORMULA", STRING, 23, 50},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "COMPLEJO", "INGREDIENTE"}},
 };
-inline constexpr TableSpec kTable{"ING_NUT", "I_N", 73, kFields, kKeys};
+inline constexpr TableDef kTable{"ING_NUT", "I_N", 73, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -173,16 +195,16 @@ TABLES_KEY(KNUTRIENTE);
 
 // PRECIOS: 15 bytes.
 namespace PRE {
-inline constexpr FieldSpec kFields[] = {
+inline constexpr FieldDef kFields[] = {
     {"INGREDIENTE", SHORT, 0},
     {"COMPLEJO", SHORT, 2},
     {"FECHA", LONG, 4},
     {"PRECIO", DECIMAL, 8, 7, 4},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KINGREDIENTE", DUP, {"COMPLEJO", "INGREDIENTE", "FECHA"}},
 };
-inline constexpr TableSpec kTable{"PRECIOS", "PRE", 15, kFields, kKeys};
+inline constexpr TableDef kTable{"PRECIOS", "PRE", 15, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, INGREDIENTE);
@@ -194,20 +216,27 @@ TABLES_KEY(KINGREDIENTE);
 
 // FORMULAS: 72 bytes.
 namespace FOR {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},      {"FECHA", LONG, 2},
-    {"CODIGO", SHORT, 6},        {"NOMBRE", STRING, 8, 35},
-    {"PRODUCCION", REAL, 43},    {"BATCH", SHORT, 51},
-    {"COSTO", REAL, 53},         {"FACTIBLE", BYTE, 61},
-    {"SELECCIONADA", BYTE, 62},  {"ACTIVA", BYTE, 63},
-    {"ESPECIE", BYTE, 64},       {"FASE", BYTE, 65},
-    {"BASE", DECIMAL, 66, 3, 2}, {"CONSUMO", DECIMAL, 69, 3, 3},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"FECHA", LONG, 2},
+    {"CODIGO", SHORT, 6},
+    {"NOMBRE", STRING, 8, 35},
+    {"PRODUCCION", REAL, 43},
+    {"BATCH", SHORT, 51},
+    {"COSTO", REAL, 53},
+    {"FACTIBLE", BYTE, 61},
+    {"SELECCIONADA", BYTE, 62},
+    {"ACTIVA", BYTE, 63},
+    {"ESPECIE", BYTE, 64},
+    {"FASE", BYTE, 65},
+    {"BASE", DECIMAL, 66, 3, 2},
+    {"CONSUMO", DECIMAL, 69, 3, 3},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"COMPLEJO", "CODIGO"}},
     {"KNOMBRE", UNIQUE, {"COMPLEJO", "NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"FORMULAS", "FOR", 72, kFields, kKeys, "COMENTARIOS", 1000};
+inline constexpr TableDef kTable{"FORMULAS", "FOR", 72, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -230,23 +259,40 @@ TABLES_KEY(KNOMBRE);
 
 // FOR_ING: 181 bytes.
 namespace F_I {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},        {"FORMULA", SHORT, 2},       {"INGREDIENTE", SHORT, 4},
-    {"PRECIO", REAL, 6},           {"ACTIVO", BYTE, 14},        {"MINIMO", DECIMAL, 15, 4, 4},
-    {"MAXIMO", DECIMAL, 19, 4, 4}, {"REDONDEO", REAL, 23},      {"SOLUCION", REAL, 31},
-    {"SOLKILOS", REAL, 39},        {"SINREDONDEOS", REAL, 47},  {"ILIMITADO", REAL, 55},
-    {"LIMFLEX", REAL, 63},         {"LIMLIN", REAL, 71},        {"AHORROMAX", REAL, 79},
-    {"AHORROFLEX", REAL, 87},      {"AHORROLIN", REAL, 95},     {"PESOSLIN", REAL, 103},
-    {"PESOSFLEX", REAL, 111},      {"PESOSMAX", REAL, 119},     {"MIN_SENS", REAL, 127},
-    {"INCLUSIONMIN", REAL, 135},   {"MAX_SENS", REAL, 143},     {"INCLUSIONMAX", REAL, 151},
-    {"ORDEN", SHORT, 159},         {"ORDENS", STRING, 161, 20},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"FORMULA", SHORT, 2},
+    {"INGREDIENTE", SHORT, 4},
+    {"PRECIO", REAL, 6},
+    {"ACTIVO", BYTE, 14},
+    {"MINIMO", DECIMAL, 15, 4, 4},
+    {"MAXIMO", DECIMAL, 19, 4, 4},
+    {"REDONDEO", REAL, 23},
+    {"SOLUCION", REAL, 31},
+    {"SOLKILOS", REAL, 39},
+    {"SINREDONDEOS", REAL, 47},
+    {"ILIMITADO", REAL, 55},
+    {"LIMFLEX", REAL, 63},
+    {"LIMLIN", REAL, 71},
+    {"AHORROMAX", REAL, 79},
+    {"AHORROFLEX", REAL, 87},
+    {"AHORROLIN", REAL, 95},
+    {"PESOSLIN", REAL, 103},
+    {"PESOSFLEX", REAL, 111},
+    {"PESOSMAX", REAL, 119},
+    {"MIN_SENS", REAL, 127},
+    {"INCLUSIONMIN", REAL, 135},
+    {"MAX_SENS", REAL, 143},
+    {"INCLUSIONMAX", REAL, 151},
+    {"ORDEN", SHORT, 159},
+    {"ORDENS", STRING, 161, 20},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "FORMULA", "INGREDIENTE"}},
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE", "FORMULA"}},
     {"KSOLUCION", UNIQUE, {"COMPLEJO", "FORMULA", "-ORDENS", "-SOLUCION", "INGREDIENTE"}},
 };
-inline constexpr TableSpec kTable{"FOR_ING", "F_I", 181, kFields, kKeys};
+inline constexpr TableDef kTable{"FOR_ING", "F_I", 181, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -282,19 +328,31 @@ TABLES_KEY(KSOLUCION);
 
 // FOR_NUT: 269 bytes.
 namespace F_N {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", STRING, 0, 20},    {"FORMULA", SHORT, 20},        {"NUTRIENTE", SHORT, 22},
-    {"MINIMO", DECIMAL, 24, 7, 4},  {"MAXIMO", DECIMAL, 31, 7, 4}, {"RELMINIMO", STRING, 38, 75},
-    {"RELMAXIMO", STRING, 113, 75}, {"SOLUCION", REAL, 188},       {"ILIMITADO", REAL, 196},
-    {"AHORROMAX", REAL, 204},       {"PESOSMAX", REAL, 212},       {"LIMFLEX", REAL, 220},
-    {"AHORROFLEX", REAL, 228},      {"PESOSFLEX", REAL, 236},      {"LIMLIN", REAL, 244},
-    {"AHORROLIN", REAL, 252},       {"PESOSLIN", REAL, 260},       {"IMPRIMIR", BYTE, 268},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", STRING, 0, 20},
+    {"FORMULA", SHORT, 20},
+    {"NUTRIENTE", SHORT, 22},
+    {"MINIMO", DECIMAL, 24, 7, 4},
+    {"MAXIMO", DECIMAL, 31, 7, 4},
+    {"RELMINIMO", STRING, 38, 75},
+    {"RELMAXIMO", STRING, 113, 75},
+    {"SOLUCION", REAL, 188},
+    {"ILIMITADO", REAL, 196},
+    {"AHORROMAX", REAL, 204},
+    {"PESOSMAX", REAL, 212},
+    {"LIMFLEX", REAL, 220},
+    {"AHORROFLEX", REAL, 228},
+    {"PESOSFLEX", REAL, 236},
+    {"LIMLIN", REAL, 244},
+    {"AHORROLIN", REAL, 252},
+    {"PESOSLIN", REAL, 260},
+    {"IMPRIMIR", BYTE, 268},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "FORMULA", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "COMPLEJO", "FORMULA"}},
 };
-inline constexpr TableSpec kTable{"FOR_NUT", "F_N", 269, kFields, kKeys};
+inline constexpr TableDef kTable{"FOR_NUT", "F_N", 269, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, COMPLEJO);
@@ -321,14 +379,18 @@ TABLES_KEY(KNUTRIENTE);
 
 // BORRADOR: 56 bytes.
 namespace BOR {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0}, {"RACION", SHORT, 2},     {"NOMBRE", STRING, 4, 35},
-    {"VERSION", BYTE, 39},  {"PRODUCCION", REAL, 40}, {"COSTO", REAL, 48},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"RACION", SHORT, 2},
+    {"NOMBRE", STRING, 4, 35},
+    {"VERSION", BYTE, 39},
+    {"PRODUCCION", REAL, 40},
+    {"COSTO", REAL, 48},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KRACION", UNIQUE, {"COMPLEJO", "RACION", "VERSION"}},
 };
-inline constexpr TableSpec kTable{"BORRADOR", "BOR", 56, kFields, kKeys, "COMENTARIOS", 1000};
+inline constexpr TableDef kTable{"BORRADOR", "BOR", 56, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -342,22 +404,38 @@ TABLES_KEY(KRACION);
 
 // BOR_ING: 152 bytes.
 namespace B_I {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},        {"RACION", SHORT, 2},          {"VERSION", BYTE, 4},
-    {"INGREDIENTE", SHORT, 5},     {"PRECIO", REAL, 7},           {"ACTIVO", BYTE, 15},
-    {"MINIMO", DECIMAL, 16, 4, 3}, {"MAXIMO", DECIMAL, 20, 4, 3}, {"REDONDEO", REAL, 24},
-    {"SOLUCION", REAL, 32},        {"SINREDONDEOS", REAL, 40},    {"ILIMITADO", REAL, 48},
-    {"LIMFLEX", REAL, 56},         {"LIMLIN", REAL, 64},          {"AHORROMAX", REAL, 72},
-    {"AHORROFLEX", REAL, 80},      {"AHORROLIN", REAL, 88},       {"PESOSMAX", REAL, 96},
-    {"PESOSFLEX", REAL, 104},      {"PESOSLIN", REAL, 112},       {"MIN_SENS", REAL, 120},
-    {"INCLUSIONMIN", REAL, 128},   {"MAX_SENS", REAL, 136},       {"INCLUSIONMAX", REAL, 144},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"RACION", SHORT, 2},
+    {"VERSION", BYTE, 4},
+    {"INGREDIENTE", SHORT, 5},
+    {"PRECIO", REAL, 7},
+    {"ACTIVO", BYTE, 15},
+    {"MINIMO", DECIMAL, 16, 4, 3},
+    {"MAXIMO", DECIMAL, 20, 4, 3},
+    {"REDONDEO", REAL, 24},
+    {"SOLUCION", REAL, 32},
+    {"SINREDONDEOS", REAL, 40},
+    {"ILIMITADO", REAL, 48},
+    {"LIMFLEX", REAL, 56},
+    {"LIMLIN", REAL, 64},
+    {"AHORROMAX", REAL, 72},
+    {"AHORROFLEX", REAL, 80},
+    {"AHORROLIN", REAL, 88},
+    {"PESOSMAX", REAL, 96},
+    {"PESOSFLEX", REAL, 104},
+    {"PESOSLIN", REAL, 112},
+    {"MIN_SENS", REAL, 120},
+    {"INCLUSIONMIN", REAL, 128},
+    {"MAX_SENS", REAL, 136},
+    {"INCLUSIONMAX", REAL, 144},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "RACION", "VERSION", "INGREDIENTE"}},
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE", "RACION", "VERSION"}},
     {"KSOLUCION", UNIQUE, {"COMPLEJO", "RACION", "VERSION", "-SOLUCION", "INGREDIENTE"}},
 };
-inline constexpr TableSpec kTable{"BOR_ING", "B_I", 152, kFields, kKeys};
+inline constexpr TableDef kTable{"BOR_ING", "B_I", 152, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -391,20 +469,32 @@ TABLES_KEY(KSOLUCION);
 
 // BOR_NUT: 220 bytes.
 namespace B_N {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", STRING, 0, 20},   {"FORMULA", SHORT, 20},        {"VERSION", BYTE, 22},
-    {"NUTRIENTE", SHORT, 23},      {"MINIMO", DECIMAL, 25, 7, 4}, {"MAXIMO", DECIMAL, 32, 7, 4},
-    {"RELMINIMO", STRING, 39, 50}, {"RELMAXIMO", STRING, 89, 50}, {"SOLUCION", REAL, 139},
-    {"ILIMITADO", REAL, 147},      {"AHORROMAX", REAL, 155},      {"PESOSMAX", REAL, 163},
-    {"LIMFLEX", REAL, 171},        {"AHORROFLEX", REAL, 179},     {"PESOSFLEX", REAL, 187},
-    {"LIMLIN", REAL, 195},         {"AHORROLIN", REAL, 203},      {"PESOSLIN", REAL, 211},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", STRING, 0, 20},
+    {"FORMULA", SHORT, 20},
+    {"VERSION", BYTE, 22},
+    {"NUTRIENTE", SHORT, 23},
+    {"MINIMO", DECIMAL, 25, 7, 4},
+    {"MAXIMO", DECIMAL, 32, 7, 4},
+    {"RELMINIMO", STRING, 39, 50},
+    {"RELMAXIMO", STRING, 89, 50},
+    {"SOLUCION", REAL, 139},
+    {"ILIMITADO", REAL, 147},
+    {"AHORROMAX", REAL, 155},
+    {"PESOSMAX", REAL, 163},
+    {"LIMFLEX", REAL, 171},
+    {"AHORROFLEX", REAL, 179},
+    {"PESOSFLEX", REAL, 187},
+    {"LIMLIN", REAL, 195},
+    {"AHORROLIN", REAL, 203},
+    {"PESOSLIN", REAL, 211},
     {"IMPRIMIR", BYTE, 219},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "FORMULA", "VERSION", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "COMPLEJO", "FORMULA", "VERSION"}},
 };
-inline constexpr TableSpec kTable{"BOR_NUT", "B_N", 220, kFields, kKeys};
+inline constexpr TableDef kTable{"BOR_NUT", "B_N", 220, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, COMPLEJO);
@@ -432,17 +522,23 @@ TABLES_KEY(KNUTRIENTE);
 
 // HISTORICO: 64 bytes.
 namespace HIS {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0}, {"RACION", SHORT, 2},       {"NOMBRE", STRING, 4, 35},
-    {"FECHA", LONG, 39},    {"VERSION", STRING, 43, 1}, {"PRODUCCION", REAL, 44},
-    {"BATCH", SHORT, 52},   {"COSTO", REAL, 54},        {"ESPECIE", BYTE, 62},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"RACION", SHORT, 2},
+    {"NOMBRE", STRING, 4, 35},
+    {"FECHA", LONG, 39},
+    {"VERSION", STRING, 43, 1},
+    {"PRODUCCION", REAL, 44},
+    {"BATCH", SHORT, 52},
+    {"COSTO", REAL, 54},
+    {"ESPECIE", BYTE, 62},
     {"FASE", BYTE, 63},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KRACION", UNIQUE, {"COMPLEJO", "RACION", "FECHA", "VERSION"}},
     {"KFECHA", UNIQUE, {"FECHA", "COMPLEJO", "RACION", "VERSION"}},
 };
-inline constexpr TableSpec kTable{"HISTORICO", "HIS", 64, kFields, kKeys, "COMENTARIOS", 1000};
+inline constexpr TableDef kTable{"HISTORICO", "HIS", 64, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -461,23 +557,39 @@ TABLES_KEY(KFECHA);
 
 // HIS_ING: 156 bytes.
 namespace H_I {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},      {"RACION", SHORT, 2},          {"FECHA", LONG, 4},
-    {"VERSION", STRING, 8, 1},   {"INGREDIENTE", SHORT, 9},     {"PRECIO", REAL, 11},
-    {"ACTIVO", BYTE, 19},        {"MINIMO", DECIMAL, 20, 4, 3}, {"MAXIMO", DECIMAL, 24, 4, 3},
-    {"REDONDEO", REAL, 28},      {"SOLUCION", REAL, 36},        {"SINREDONDEOS", REAL, 44},
-    {"ILIMITADO", REAL, 52},     {"LIMFLEX", REAL, 60},         {"LIMLIN", REAL, 68},
-    {"AHORROMAX", REAL, 76},     {"AHORROFLEX", REAL, 84},      {"AHORROLIN", REAL, 92},
-    {"PESOSMAX", REAL, 100},     {"PESOSFLEX", REAL, 108},      {"PESOSLIN", REAL, 116},
-    {"MIN_SENS", REAL, 124},     {"INCLUSIONMIN", REAL, 132},   {"MAX_SENS", REAL, 140},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"RACION", SHORT, 2},
+    {"FECHA", LONG, 4},
+    {"VERSION", STRING, 8, 1},
+    {"INGREDIENTE", SHORT, 9},
+    {"PRECIO", REAL, 11},
+    {"ACTIVO", BYTE, 19},
+    {"MINIMO", DECIMAL, 20, 4, 3},
+    {"MAXIMO", DECIMAL, 24, 4, 3},
+    {"REDONDEO", REAL, 28},
+    {"SOLUCION", REAL, 36},
+    {"SINREDONDEOS", REAL, 44},
+    {"ILIMITADO", REAL, 52},
+    {"LIMFLEX", REAL, 60},
+    {"LIMLIN", REAL, 68},
+    {"AHORROMAX", REAL, 76},
+    {"AHORROFLEX", REAL, 84},
+    {"AHORROLIN", REAL, 92},
+    {"PESOSMAX", REAL, 100},
+    {"PESOSFLEX", REAL, 108},
+    {"PESOSLIN", REAL, 116},
+    {"MIN_SENS", REAL, 124},
+    {"INCLUSIONMIN", REAL, 132},
+    {"MAX_SENS", REAL, 140},
     {"INCLUSIONMAX", REAL, 148},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "RACION", "FECHA", "VERSION", "INGREDIENTE"}},
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE", "RACION", "FECHA", "VERSION"}},
     {"KSOLUCION", UNIQUE, {"COMPLEJO", "RACION", "FECHA", "VERSION", "-SOLUCION", "INGREDIENTE"}},
 };
-inline constexpr TableSpec kTable{"HIS_ING", "H_I", 156, kFields, kKeys};
+inline constexpr TableDef kTable{"HIS_ING", "H_I", 156, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -512,19 +624,30 @@ TABLES_KEY(KSOLUCION);
 
 // HIS_NUT: 123 bytes.
 namespace H_N {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", STRING, 0, 20},   {"FORMULA", SHORT, 20},   {"FECHA", LONG, 22},
-    {"VERSION", STRING, 26, 1},    {"NUTRIENTE", SHORT, 27}, {"MINIMO", DECIMAL, 29, 7, 4},
-    {"MAXIMO", DECIMAL, 36, 7, 4}, {"SOLUCION", REAL, 43},   {"ILIMITADO", REAL, 51},
-    {"AHORROMAX", REAL, 59},       {"PESOSMAX", REAL, 67},   {"LIMFLEX", REAL, 75},
-    {"AHORROFLEX", REAL, 83},      {"PESOSFLEX", REAL, 91},  {"LIMLIN", REAL, 99},
-    {"AHORROLIN", REAL, 107},      {"PESOSLIN", REAL, 115},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", STRING, 0, 20},
+    {"FORMULA", SHORT, 20},
+    {"FECHA", LONG, 22},
+    {"VERSION", STRING, 26, 1},
+    {"NUTRIENTE", SHORT, 27},
+    {"MINIMO", DECIMAL, 29, 7, 4},
+    {"MAXIMO", DECIMAL, 36, 7, 4},
+    {"SOLUCION", REAL, 43},
+    {"ILIMITADO", REAL, 51},
+    {"AHORROMAX", REAL, 59},
+    {"PESOSMAX", REAL, 67},
+    {"LIMFLEX", REAL, 75},
+    {"AHORROFLEX", REAL, 83},
+    {"PESOSFLEX", REAL, 91},
+    {"LIMLIN", REAL, 99},
+    {"AHORROLIN", REAL, 107},
+    {"PESOSLIN", REAL, 115},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "FORMULA", "FECHA", "VERSION", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "COMPLEJO", "FORMULA", "FECHA", "VERSION"}},
 };
-inline constexpr TableSpec kTable{"HIS_NUT", "H_N", 123, kFields, kKeys};
+inline constexpr TableDef kTable{"HIS_NUT", "H_N", 123, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, COMPLEJO);
@@ -550,16 +673,21 @@ TABLES_KEY(KNUTRIENTE);
 
 // EST_ING: 33 bytes.
 namespace E_I {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", SHORT, 0},        {"ESTANDAR", STRING, 2, 10}, {"FORMULA", SHORT, 12},
-    {"INGREDIENTE", SHORT, 14},    {"ACTIVO", BYTE, 16},        {"MINIMO", DECIMAL, 17, 4, 3},
-    {"MAXIMO", DECIMAL, 21, 4, 3}, {"REDONDEO", REAL, 25},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", SHORT, 0},
+    {"ESTANDAR", STRING, 2, 10},
+    {"FORMULA", SHORT, 12},
+    {"INGREDIENTE", SHORT, 14},
+    {"ACTIVO", BYTE, 16},
+    {"MINIMO", DECIMAL, 17, 4, 3},
+    {"MAXIMO", DECIMAL, 21, 4, 3},
+    {"REDONDEO", REAL, 25},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "ESTANDAR", "FORMULA", "INGREDIENTE"}},
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE", "ESTANDAR", "FORMULA"}},
 };
-inline constexpr TableSpec kTable{"EST_ING", "E_I", 33, kFields, kKeys};
+inline constexpr TableDef kTable{"EST_ING", "E_I", 33, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -576,16 +704,22 @@ TABLES_KEY(KINGREDIENTE);
 
 // EST_NUT: 147 bytes.
 namespace E_N {
-inline constexpr FieldSpec kFields[] = {
-    {"COMPLEJO", STRING, 0, 20},   {"ESTANDAR", STRING, 20, 10},  {"FORMULA", SHORT, 30},
-    {"NUTRIENTE", SHORT, 32},      {"MINIMO", DECIMAL, 34, 6, 4}, {"MAXIMO", DECIMAL, 40, 6, 4},
-    {"RELMINIMO", STRING, 46, 50}, {"RELMAXIMO", STRING, 96, 50}, {"IMPRIMIR", BYTE, 146},
+inline constexpr FieldDef kFields[] = {
+    {"COMPLEJO", STRING, 0, 20},
+    {"ESTANDAR", STRING, 20, 10},
+    {"FORMULA", SHORT, 30},
+    {"NUTRIENTE", SHORT, 32},
+    {"MINIMO", DECIMAL, 34, 6, 4},
+    {"MAXIMO", DECIMAL, 40, 6, 4},
+    {"RELMINIMO", STRING, 46, 50},
+    {"RELMAXIMO", STRING, 96, 50},
+    {"IMPRIMIR", BYTE, 146},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KFORMULA", UNIQUE, {"COMPLEJO", "ESTANDAR", "FORMULA", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "COMPLEJO", "ESTANDAR", "FORMULA"}},
 };
-inline constexpr TableSpec kTable{"EST_NUT", "E_N", 147, kFields, kKeys};
+inline constexpr TableDef kTable{"EST_NUT", "E_N", 147, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, COMPLEJO);
@@ -603,13 +737,13 @@ TABLES_KEY(KNUTRIENTE);
 
 // TABLASN: 35 bytes.
 namespace TAN {
-inline constexpr FieldSpec kFields[] = {
+inline constexpr FieldDef kFields[] = {
     {"NOMBRE", STRING, 0, 35},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KNOMBRE", UNIQUE, {"NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"TABLASN", "TAN", 35, kFields, kKeys};
+inline constexpr TableDef kTable{"TABLASN", "TAN", 35, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, NOMBRE);
@@ -618,15 +752,19 @@ TABLES_KEY(KNOMBRE);
 
 // TABLASN2: 151 bytes.
 namespace TAN2 {
-inline constexpr FieldSpec kFields[] = {
-    {"NOMBRE", STRING, 0, 35},     {"NUTRIENTE", SHORT, 35},      {"MINIMO", DECIMAL, 37, 7, 4},
-    {"MAXIMO", DECIMAL, 44, 7, 4}, {"RELMINIMO", STRING, 51, 50}, {"RELMAXIMO", STRING, 101, 50},
+inline constexpr FieldDef kFields[] = {
+    {"NOMBRE", STRING, 0, 35},
+    {"NUTRIENTE", SHORT, 35},
+    {"MINIMO", DECIMAL, 37, 7, 4},
+    {"MAXIMO", DECIMAL, 44, 7, 4},
+    {"RELMINIMO", STRING, 51, 50},
+    {"RELMAXIMO", STRING, 101, 50},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KNOMBRE", UNIQUE, {"NOMBRE", "NUTRIENTE"}},
     {"KNUTRIENTE", UNIQUE, {"NUTRIENTE", "NOMBRE"}},
 };
-inline constexpr TableSpec kTable{"TABLASN2", "TAN2", 151, kFields, kKeys};
+inline constexpr TableDef kTable{"TABLASN2", "TAN2", 151, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(String, NOMBRE);
@@ -641,14 +779,14 @@ TABLES_KEY(KNUTRIENTE);
 
 // TAGING: 6 bytes.
 namespace TAG1 {
-inline constexpr FieldSpec kFields[] = {
+inline constexpr FieldDef kFields[] = {
     {"COMPLEJO", SHORT, 0},
     {"INGREDIENTE", LONG, 2},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"KINGREDIENTE", UNIQUE, {"COMPLEJO", "INGREDIENTE"}},
 };
-inline constexpr TableSpec kTable{"TAGING", "TAG1", 6, kFields, kKeys};
+inline constexpr TableDef kTable{"TAGING", "TAG1", 6, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -658,21 +796,37 @@ TABLES_KEY(KINGREDIENTE);
 
 // OUTPUT: 341 bytes.
 namespace OUT {
-inline constexpr FieldSpec kFields[] = {
-    {"SHORT1", SHORT, 0},        {"SHORT2", SHORT, 2},         {"SHORT3", SHORT, 4},
-    {"SHORT4", SHORT, 6},        {"STRING1", STRING, 8, 35},   {"STRING2", STRING, 43, 35},
-    {"STRING3", STRING, 78, 35}, {"STRING4", STRING, 113, 60}, {"STRING5", STRING, 173, 60},
-    {"LONG1", LONG, 233},        {"LONG2", LONG, 237},         {"LONG3", LONG, 241},
-    {"REAL1", REAL, 245},        {"REAL2", REAL, 253},         {"REAL3", REAL, 261},
-    {"REAL4", REAL, 269},        {"REAL5", REAL, 277},         {"REAL6", REAL, 285},
-    {"REAL7", REAL, 293},        {"REAL8", REAL, 301},         {"REAL9", REAL, 309},
-    {"REAL10", REAL, 317},       {"REAL11", REAL, 325},        {"REAL12", REAL, 333},
+inline constexpr FieldDef kFields[] = {
+    {"SHORT1", SHORT, 0},
+    {"SHORT2", SHORT, 2},
+    {"SHORT3", SHORT, 4},
+    {"SHORT4", SHORT, 6},
+    {"STRING1", STRING, 8, 35},
+    {"STRING2", STRING, 43, 35},
+    {"STRING3", STRING, 78, 35},
+    {"STRING4", STRING, 113, 60},
+    {"STRING5", STRING, 173, 60},
+    {"LONG1", LONG, 233},
+    {"LONG2", LONG, 237},
+    {"LONG3", LONG, 241},
+    {"REAL1", REAL, 245},
+    {"REAL2", REAL, 253},
+    {"REAL3", REAL, 261},
+    {"REAL4", REAL, 269},
+    {"REAL5", REAL, 277},
+    {"REAL6", REAL, 285},
+    {"REAL7", REAL, 293},
+    {"REAL8", REAL, 301},
+    {"REAL9", REAL, 309},
+    {"REAL10", REAL, 317},
+    {"REAL11", REAL, 325},
+    {"REAL12", REAL, 333},
 };
-inline constexpr KeySpec kKeys[] = {
+inline constexpr KeyDef kKeys[] = {
     {"K1", DUP, {"SHORT1", "SHORT2", "SHORT3"}},
     {"K2", DUP, {"LONG1", "SHORT1"}},
 };
-inline constexpr TableSpec kTable{"OUTPUT", "OUT", 341, kFields, kKeys};
+inline constexpr TableDef kTable{"OUTPUT", "OUT", 341, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, SHORT1);
@@ -704,3 +858,4 @@ TABLES_KEY(K2);
 }  // namespace OUT
 
 }  // namespace tables
+// clang-format on

@@ -70,29 +70,29 @@ inline void expectSound(const files::Layout& l) {
 }
 
 // The driver's layout carries every field of the constant data unchanged.
-inline void expectBuiltFrom(const files::Layout& l, const TableSpec& spec) {
+inline void expectBuiltFrom(const files::Layout& l, const TableDef& def) {
   SCOPED_TRACE(l.label);
-  EXPECT_EQ(l.label, spec.label);
-  EXPECT_EQ(l.prefix, spec.prefix);
-  EXPECT_EQ(l.recordSize, spec.recordSize);
-  ASSERT_EQ(l.fields.size(), spec.fields.size());
-  for (std::size_t i = 0; i < spec.fields.size(); ++i) {
-    const FieldSpec& f = spec.fields[i];
+  EXPECT_EQ(l.label, def.label);
+  EXPECT_EQ(l.prefix, def.prefix);
+  EXPECT_EQ(l.recordSize, def.recordSize);
+  ASSERT_EQ(l.fields.size(), def.fields.size());
+  for (std::size_t i = 0; i < def.fields.size(); ++i) {
+    const FieldDef& f = def.fields[i];
     EXPECT_EQ(l.fields[i].name, f.name);
     EXPECT_EQ(l.fields[i].type, f.type) << f.name;
     EXPECT_EQ(l.fields[i].offset, f.offset) << f.name;
     EXPECT_EQ(l.fields[i].width, f.width) << f.name;
     EXPECT_EQ(l.fields[i].places, f.places) << f.name;
   }
-  ASSERT_EQ(l.keys.size(), spec.keys.size());
-  for (std::size_t i = 0; i < spec.keys.size(); ++i) {
-    std::string want = std::string(spec.keys[i].name) + (spec.keys[i].unique ? ",UNIQUE" : ",DUP");
-    for (int p = 0; p < schema::partCount(spec.keys[i]); ++p) {
-      want += "," + std::string(spec.keys[i].parts[p]);
+  ASSERT_EQ(l.keys.size(), def.keys.size());
+  for (std::size_t i = 0; i < def.keys.size(); ++i) {
+    std::string want = std::string(def.keys[i].name) + (def.keys[i].unique ? ",UNIQUE" : ",DUP");
+    for (int p = 0; p < schema::partCount(def.keys[i]); ++p) {
+      want += "," + std::string(def.keys[i].parts[p]);
     }
     EXPECT_EQ(keyLine(l, l.keys[i]), want);
   }
-  EXPECT_EQ(l.memo.has_value(), !spec.memo.empty());
+  EXPECT_EQ(l.memo.has_value(), !def.memo.empty());
 }
 
 }  // namespace tables::testing

@@ -17,7 +17,7 @@ using tables::testing::keyLine;
 
 struct Summary {
   const files::Layout& (*layout)();
-  const tables::TableSpec& spec;
+  const tables::TableDef& def;
   const char* label;
   const char* prefix;
   const char* file;
@@ -90,7 +90,7 @@ TEST(Layouts, EveryTableAsDocumentedInOrder) {
       EXPECT_EQ(l.memo->name, t.memo);
     }
     tables::testing::expectSound(l);
-    tables::testing::expectBuiltFrom(l, t.spec);
+    tables::testing::expectBuiltFrom(l, t.def);
   }
 }
 

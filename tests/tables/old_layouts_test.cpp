@@ -15,7 +15,7 @@ using tables::testing::keyLine;
 
 struct Summary {
   const files::Layout& (*layout)();
-  const tables::TableSpec& spec;
+  const tables::TableDef& def;
   const char* label;
   const char* prefix;
   const char* file;
@@ -66,7 +66,7 @@ TEST(OldLayouts, EveryLayoutAsDocumented) {
     }
     for (const files::KeyDecl& k : l.keys) EXPECT_TRUE(k.unique) << k.name;
     tables::testing::expectSound(l);
-    tables::testing::expectBuiltFrom(l, t.spec);
+    tables::testing::expectBuiltFrom(l, t.def);
   }
 }
 
