@@ -33,7 +33,8 @@ inline constexpr FieldDef kFields[] = {
     {"FASE", BYTE, 61},
 };
 inline constexpr const auto& kKeys = kFormulasKeys;
-inline constexpr TableDef kTable{"FORMULA2", "IN", 62, kFields, kKeys, "COMENTARIOS", 1000, "FORMULAS.TPS"};
+inline constexpr TableDef kTable{"FORMULA2", "IN", 62, kFields, kKeys,
+                                 "COMENTARIOS", 1000, "FORMULAS.TPS"};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, COMPLEJO);
@@ -68,7 +69,8 @@ inline constexpr FieldDef kFields[] = {
     {"FASE", BYTE, 65},
 };
 inline constexpr const auto& kKeys = kFormulasKeys;
-inline constexpr TableDef kTable{"FORMULAS2", "IN", 66, kFields, kKeys, "COMENTARIOS", 1000, "FORMULAS.TPS"};
+inline constexpr TableDef kTable{"FORMULAS2", "IN", 66, kFields, kKeys,
+                                 "COMENTARIOS", 1000, "FORMULAS.TPS"};
 inline constexpr TableDef kTarget{"FORMULAS", "FOR", 66, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable) && schema::wellFormed(kTarget));
 
@@ -106,7 +108,8 @@ inline constexpr FieldDef kFields[] = {
     {"CONSUMO", DECIMAL, 66, 3, 3},
 };
 inline constexpr const auto& kKeys = kFormulasKeys;
-inline constexpr TableDef kTable{"FORMULAS2", "IN", 69, kFields, kKeys, "COMENTARIOS", 1000, "FORMULAS.TPS"};
+inline constexpr TableDef kTable{"FORMULAS2", "IN", 69, kFields, kKeys,
+                                 "COMENTARIOS", 1000, "FORMULAS.TPS"};
 inline constexpr TableDef kTarget{"FORMULAS", "FOR", 69, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable) && schema::wellFormed(kTarget));
 
@@ -262,7 +265,8 @@ inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"COMPLEJO", "CODIGO"}},
     {"KNOMBRE", UNIQUE, {"COMPLEJO", "NOMBRE"}},
 };
-inline constexpr TableDef kTable{ "INGREDIENTES2", "IN2", 53, kFields, kKeys, "ESPECIFICACIONES", 1000, "INGREDIE.TPS"};
+inline constexpr TableDef kTable{"INGREDIENTES2", "IN2", 53, kFields, kKeys,
+                                 "ESPECIFICACIONES", 1000, "INGREDIE.TPS"};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, CODIGO);

@@ -116,7 +116,8 @@ inline constexpr KeyDef kKeys[] = {
     {"KCODIGO", UNIQUE, {"COMPLEJO", "CODIGO"}},
     {"KNOMBRE", UNIQUE, {"COMPLEJO", "NOMBRE"}},
 };
-inline constexpr TableDef kTable{"INGREDIENTES", "ING", 56, kFields, kKeys, "ESPECIFICACIONES", 1000};
+inline constexpr TableDef kTable{"INGREDIENTES", "ING", 56, kFields, kKeys,
+                                 "ESPECIFICACIONES", 1000};
 static_assert(schema::wellFormed(kTable));
 
 TABLES_FIELD(Short, CODIGO);
