@@ -128,6 +128,10 @@ TEST_F(ContainerTest, RunIsRefusedForReadsAndWrites) {
   control.getProperty("Application.Run(\"Auto_Open\")");
   control.getProperty("Run(Macro)");
   control.setProperty("Application.Run", "Macro");
+  const std::string app = control.getProperty("Application");
+  EXPECT_EQ(app, "Application#1");
+  EXPECT_EQ(control.getProperty(app + ".Run(\"Macro\")"), kGetFailed);
+  EXPECT_EQ(control.getProperty("Echo(" + app + ")"), "o:Application");
   EXPECT_EQ(model->macroRuns, 0);
 }
 
