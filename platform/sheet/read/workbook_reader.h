@@ -27,8 +27,8 @@ struct WorkbookData {
   std::vector<SheetData> sheets;
 };
 
-// A missing, unreadable, damaged or unknown file gives nullopt and, when `error` is given, a
-// sentence saying why.
+// A workbook read has at least one sheet. A missing, unreadable, damaged or unknown file, and
+// one without a worksheet, gives nullopt and, when `error` is given, a sentence saying why.
 std::optional<WorkbookData> readWorkbook(const std::string& path, std::string* error);
 
 std::optional<WorkbookData> readXlsx(std::string_view bytes, std::string* error);

@@ -246,6 +246,7 @@ std::optional<WorkbookData> readXls(std::string_view bytes, std::string* error) 
     const Globals g = readGlobals(*stream);
     WorkbookData book;
     for (const SheetEntry& entry : g.sheets) book.sheets.push_back(readSheet(*stream, g, entry));
+    if (book.sheets.empty()) throw Failure{"the workbook holds no worksheet"};
     return book;
   } catch (const Failure& f) {
     if (error) *error = f.reason;

@@ -290,6 +290,7 @@ WorkbookData readPackage(const Package& package) {
     tidyCells(sheet.cells);
     book.sheets.push_back(std::move(sheet));
   }
+  if (book.sheets.empty()) throw Failure{"the workbook holds no worksheet"};
   return book;
 }
 

@@ -50,7 +50,7 @@ std::string mutate(std::string s, std::mt19937& rng) {
   return s;
 }
 
-constexpr int kRounds = 1500;
+constexpr int kRounds = 3000;
 
 void survives(const std::string& seed, bool binary, std::uint32_t rngSeed) {
   std::mt19937 rng(rngSeed);

@@ -271,6 +271,7 @@ TEST(XlsWorkbook, RefusedWorkbooksSayWhy) {
       {"password", xlsFile({{"A", ""}}, record(0x002F, le16(1))), "password"},
       {"sheet position wrong", compoundFile({{"Workbook", wrongOffset}}).bytes,
        "sheet \"A\" is missing"},
+      {"only a chart sheet", xlsFile({{"C", "", 2}}), "no worksheet"},
       {"stream not a record sequence", compoundFile({{"Workbook", "garbage!"}}).bytes, "damaged"},
   };
   for (const Case& c : cases) {
@@ -335,6 +336,45 @@ TEST(XlsContainer, DamagedMiniStreamChainsAreRefused) {
     CompoundImage image = base;
     put32(image.bytes, miniTable, bad);  // where the first piece leads
     EXPECT_FALSE(readXls(image.bytes, nullptr)) << bad;
+  }
+}
+
+}  // namespace
+}  // namespace sheetread
+
+namespace sheetread {
+namespace {
+
+using namespace testing;
+
+// More table sectors than the header lists: the rest are named in a chain of list sectors.
+TEST(XlsContainer, TableSectorsListedBeyondTheHeader) {
+  const CompoundImage base = compoundFile({{"Workbook", workbookStream({{"A", number(0, 0, 7)}})}});
+  const auto firstSpare = static_cast<std::uint32_t>(base.bytes.size() / 512 - 1);
+  struct Case {
+    const char* name;
+    std::uint32_t tables;    // table sectors declared
+    std::uint32_t listNext;  // where the list sector leads
+    bool reads;
+  } cases[] = {
+      {"list ends", 110, 0xFFFFFFFE, true},
+      {"list loops back to itself", 300, firstSpare, false},
+      {"list runs off the file", 300, 0x00FFFFFF, false},
+  };
+  for (const Case& c : cases) {
+    CompoundImage image = base;
+    image.bytes.append(512 * 320, '\0');
+    put32(image.bytes, 0x2C, c.tables);
+    for (int i = 0; i < 109; ++i) put32(image.bytes, 0x4C + 4 * i, 0);  // the same table, again
+    put32(image.bytes, 0x44, firstSpare);
+    const std::size_t list = 512 * (firstSpare + 1);
+    for (int i = 0; i < 127; ++i) put32(image.bytes, list + 4 * i, 0);
+    put32(image.bytes, list + 4 * 127, c.listNext);
+    auto book = readXls(image.bytes, nullptr);
+    EXPECT_EQ(static_cast<bool>(book), c.reads) << c.name;
+    if (book) {
+      EXPECT_EQ(book->sheets[0].cells.at(0).number, 7);
+    }
   }
 }
 

@@ -181,6 +181,7 @@ TEST(XlsxWorkbook, RefusedPackagesSayWhy) {
       {"no sheet part", without("xl/worksheets/sheet1.xml"), "sheet1.xml is missing"},
       {"sheet not well-formed", replaced("xl/worksheets/sheet1.xml", "<worksheet><sheetData><row>"),
        "not well-formed"},
+      {"no sheets", zipOf(xlsxParts({})), "no worksheet"},
       {"sheet without relationship", without("xl/_rels/workbook.xml.rels"), "no part"},
   };
   for (const Case& c : cases) {
