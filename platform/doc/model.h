@@ -66,7 +66,7 @@ class Story {
   void typeText(std::string_view ansi, bool pageBreaks);
   // Ends the paragraph at the insertion point; the new one inherits alignment and format.
   void endParagraph();
-  // A page break, which ends its paragraph as the word processor does since its 2013 release.
+  // A page break; it ends its paragraph, so the text after it starts a paragraph of its own.
   void insertPageBreak();
   // To the start of the story; answers how many characters the insertion point moved.
   std::size_t home();
