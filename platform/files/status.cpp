@@ -1,6 +1,7 @@
 #include "platform/files/status.h"
 
 #include <cstring>
+#include <type_traits>
 
 #include "platform/files/table_file.h"
 
@@ -29,7 +30,7 @@ void setErrno(int err) {
   // strerror_r comes in two flavours; the buffer form is the portable one.
   char buf[256] = {};
   const auto r = strerror_r(err, buf, sizeof buf);
-  if constexpr (std::is_same_v<decltype(r), char*>) {
+  if constexpr (std::is_same_v<std::remove_cv_t<decltype(r)>, char*>) {
     setSystem(r);
   } else {
     setSystem(buf);
