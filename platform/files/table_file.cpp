@@ -655,6 +655,7 @@ void TableFile::build() {
     if (batch.empty() || d.layout.keys.empty()) break;
     for (const auto& [id, r] : batch) {
       std::vector<std::optional<std::string>> imgs;
+      imgs.reserve(d.layout.keys.size());  // bound without copying, so never moved
       for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
         imgs.push_back(keyImage(d.layout, d.layout.keys[k], r));
         if (imgs.back()) {
