@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <deque>
 #include <optional>
 
 #include "platform/files/db.h"
@@ -24,8 +23,15 @@ namespace {
 
 std::atomic<std::int64_t> busyWaitMs{3000};
 
-// Records fetched ahead per query in a sequential read.
-constexpr int kReadAhead = 64;
+// Records fetched ahead per query in a sequential read: few at first, since most scans are
+// short ranges, more as a scan goes on.
+constexpr int kFirstReadAhead = 8;
+constexpr int kMaxReadAhead = 256;
+
+// Bumped by every write of any instance in this program; records read ahead before it are
+// read again. (A write of another program is seen from the next query on, as if that program
+// had waited for the batch to be read.)
+std::atomic<std::uint64_t> writeGeneration{0};
 
 Sharing sharingOf(int access) {
   const bool writes = (access & 0x0F) != 0;
@@ -59,12 +65,11 @@ std::chrono::milliseconds busyWait() {
 }
 
 struct TableFile::Impl {
+  // A record read ahead; its bytes live in `aheadBytes`.
   struct Row {
     std::int64_t id = 0;
-    std::string data;
-    std::string memo;
+    std::size_t data, dataLen, memo, memoLen, image, imageLen;
     bool memoNull = true;
-    std::string image;
   };
 
   Layout layout;
@@ -86,12 +91,14 @@ struct TableFile::Impl {
   std::string seqImage;
   std::int64_t seqId = 0;
 
-  // Records read ahead from the position; stale once anything is written here or committed
-  // by anyone else.
-  std::deque<Row> ahead;
+  // Records read ahead from the position.
+  std::vector<Row> ahead;
+  std::size_t aheadNext = 0;
+  std::string aheadBytes;
   bool aheadValid = false;
   bool aheadEnd = false;
-  std::uint32_t aheadCounter = 0;
+  int aheadSize = kFirstReadAhead;
+  std::uint64_t aheadGeneration = 0;
 
   db::Stmt insertStmt, updateStmt, fileStmt, countStmt;
   std::vector<db::Stmt> keyFromStmt, keyAfterStmt, keyGetStmt;
@@ -138,7 +145,13 @@ struct TableFile::Impl {
 
   void invalidateAhead() {
     ahead.clear();
+    aheadNext = 0;
     aheadValid = false;
+  }
+  bool aheadEmpty() const { return aheadNext >= ahead.size(); }
+  void wrote() {
+    invalidateAhead();
+    writeGeneration.fetch_add(1);
   }
 
   void resetStatements() {
@@ -159,19 +172,6 @@ struct TableFile::Impl {
   db::Stmt& keyStmt(std::vector<db::Stmt>& v, std::size_t key, const std::string& sql) {
     if (v.size() < layout.keys.size()) v.resize(layout.keys.size());
     return stmt(v[key], sql);
-  }
-
-  // The file's change counter, bumped by every committed write of any connection.
-  std::uint32_t changeCounter() {
-    sqlite3_file* f = nullptr;
-    if (sqlite3_file_control(conn.get(), "main", SQLITE_FCNTL_FILE_POINTER, &f) != SQLITE_OK ||
-        !f || !f->pMethods) {
-      return 0;
-    }
-    unsigned char b[4] = {};
-    if (f->pMethods->xRead(f, b, 4, 24) != SQLITE_OK) return 0;
-    return (std::uint32_t{b[0]} << 24) | (std::uint32_t{b[1]} << 16) | (std::uint32_t{b[2]} << 8) |
-           b[3];
   }
 
   std::vector<std::string> images(std::vector<bool>& present) {
@@ -222,7 +222,7 @@ struct TableFile::Impl {
     bindRow(s, imgs, present);
     const int rc = s.step();
     s.reset();
-    invalidateAhead();
+    wrote();
     if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
     current = sqlite3_last_insert_rowid(conn.get());
     return done();
@@ -262,7 +262,7 @@ struct TableFile::Impl {
     s.bind(static_cast<int>(layout.keys.size()) + 3, id);
     const int rc = s.step();
     s.reset();
-    invalidateAhead();
+    wrote();
     if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
     if (sqlite3_changes(conn.get()) == 0) {
       current.reset();
@@ -273,12 +273,14 @@ struct TableFile::Impl {
 
   int fillAhead() {
     invalidateAhead();
+    aheadBytes.clear();
     aheadEnd = false;
-    aheadCounter = changeCounter();
+    aheadGeneration = writeGeneration.load();
     db::Stmt* s = nullptr;
-    const std::string limit = " LIMIT " + std::to_string(kReadAhead);
+    int limitAt = 2;
     if (seqKey < 0) {
-      s = &stmt(fileStmt, "SELECT id, data, memo, NULL FROM rec WHERE id > ?1 ORDER BY id" + limit);
+      s = &stmt(fileStmt,
+                "SELECT id, data, memo, NULL FROM rec WHERE id > ?1 ORDER BY id LIMIT ?2");
       if (*s) s->bind(1, seqInclusive ? seqId - 1 : seqId);
     } else {
       const auto key = static_cast<std::size_t>(seqKey);
@@ -286,30 +288,37 @@ struct TableFile::Impl {
       const std::string head = "SELECT id, data, memo, " + col + " FROM rec WHERE ";
       if (layout.keys[key].unique) {
         s = seqInclusive
-                ? &keyStmt(keyFromStmt, key, head + col + " >= ?1 ORDER BY " + col + limit)
-                : &keyStmt(keyAfterStmt, key, head + col + " > ?1 ORDER BY " + col + limit);
-        if (*s) s->bind(1, seqImage);
+                ? &keyStmt(keyFromStmt, key, head + col + " >= ?1 ORDER BY " + col + " LIMIT ?2")
+                : &keyStmt(keyAfterStmt, key, head + col + " > ?1 ORDER BY " + col + " LIMIT ?2");
+        if (*s) s->bindStatic(1, seqImage);
       } else {
         s = &keyStmt(keyAfterStmt, key,
                      head + col + " IS NOT NULL AND (" + col + ", id) > (?1, ?2) ORDER BY " + col +
-                         ", id" + limit);
+                         ", id LIMIT ?3");
         if (*s) {
-          s->bind(1, seqImage);
+          s->bindStatic(1, seqImage);
           s->bind(2, seqInclusive ? std::int64_t{-1} : seqId);
         }
+        limitAt = 3;
       }
     }
     if (!*s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    s->bind(limitAt, aheadSize);
     int rc;
     int n = 0;
+    auto keep = [&](std::string_view bytes, std::size_t& at, std::size_t& len) {
+      at = aheadBytes.size();
+      len = bytes.size();
+      aheadBytes.append(bytes);
+    };
     while ((rc = s->step()) == SQLITE_ROW) {
       Row r;
       r.id = s->integer(0);
-      r.data = s->blob(1);
+      keep(s->blob(1), r.data, r.dataLen);
       r.memoNull = s->isNull(2);
-      r.memo = s->blob(2);
-      r.image = s->blob(3);
-      ahead.push_back(std::move(r));
+      keep(s->blob(2), r.memo, r.memoLen);
+      keep(s->blob(3), r.image, r.imageLen);
+      ahead.push_back(r);
       ++n;
     }
     s->reset();
@@ -317,15 +326,16 @@ struct TableFile::Impl {
       invalidateAhead();
       return db::fail(conn.get(), rc);
     }
-    aheadEnd = n < kReadAhead;
+    aheadEnd = n < aheadSize;
+    aheadSize = std::min(aheadSize * 2, kMaxReadAhead);
     aheadValid = true;
     return kNoError;
   }
 
-  // Makes sure the next record in order (if any) is at the front of `ahead`.
+  // Makes sure the next record in order (if any) is first in `ahead`.
   int ensureAhead() {
-    if (aheadValid && changeCounter() != aheadCounter) invalidateAhead();
-    if (aheadValid && (!ahead.empty() || aheadEnd)) return kNoError;
+    if (aheadValid && writeGeneration.load() != aheadGeneration) invalidateAhead();
+    if (aheadValid && (!aheadEmpty() || aheadEnd)) return kNoError;
     return fillAhead();
   }
 
@@ -334,6 +344,7 @@ struct TableFile::Impl {
     seqInclusive = true;
     seqImage = std::move(image);
     seqId = key < 0 ? 1 : 0;
+    aheadSize = kFirstReadAhead;
     invalidateAhead();
   }
 
@@ -456,6 +467,7 @@ void TableFile::close() {
   }
   int code = kNoError;
   if (d.inStream) {
+    d.wrote();
     const int rc = d.conn.exec("COMMIT");
     if (rc != SQLITE_OK) {
       code = db::fail(d.conn.get(), rc);
@@ -505,17 +517,17 @@ void TableFile::next() {
   Impl& d = *impl_;
   if (d.requireOpen()) return;
   if (d.ensureAhead() != kNoError) return;
-  if (d.ahead.empty()) {
+  if (d.aheadEmpty()) {
     fail(kRecordNotAvailable);
     return;
   }
-  Impl::Row row = std::move(d.ahead.front());
-  d.ahead.pop_front();
-  d.loadRow(row.data, row.memo, row.memoNull);
+  const Impl::Row& row = d.ahead[d.aheadNext++];
+  const std::string_view bytes = d.aheadBytes;
+  d.loadRow(bytes.substr(row.data, row.dataLen), bytes.substr(row.memo, row.memoLen), row.memoNull);
   d.current = row.id;
   d.seqInclusive = false;
   d.seqId = row.id;
-  d.seqImage = std::move(row.image);
+  d.seqImage.assign(bytes.substr(row.image, row.imageLen));
   done();
 }
 
@@ -524,7 +536,7 @@ bool TableFile::eof() {
   if (d.requireOpen()) return true;
   if (d.ensureAhead() != kNoError) return true;
   done();
-  return d.ahead.empty();
+  return d.aheadEmpty();
 }
 
 void TableFile::get(int key) {
@@ -608,7 +620,7 @@ void TableFile::append() {
 void TableFile::build() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
-  d.invalidateAhead();
+  d.wrote();
   int rc = d.conn.exec("SAVEPOINT build_keys");
   if (rc != SQLITE_OK) {
     db::fail(d.conn.get(), rc);
@@ -681,6 +693,7 @@ void TableFile::build() {
     return undo(db::fail(d.conn.get(), rc));
   }
   d.keysBuilt = true;
+  d.wrote();
   done();
 }
 
@@ -713,7 +726,7 @@ void TableFile::flush() {
     return;
   }
   d.inStream = false;
-  d.invalidateAhead();
+  d.wrote();
   done();
 }
 
