@@ -78,8 +78,15 @@ void LockFile::unlockAll() {
 int LockFile::acquire(const std::string& lockPath, Sharing sharing) {
   release();
   fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0 && sharing != Sharing::Exclusive) {
+    // Shared locks need only read access to an existing lock file.
+    fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  }
   if (fd_ < 0) {
-    status::setErrno(errno);
+    const int err = errno;
+    // In a folder nobody may write to, nobody writes the table either: reading goes unlocked.
+    if (sharing == Sharing::Read && (err == EACCES || err == EROFS)) return kNoError;
+    status::setErrno(err);
     return kFileSystemError;
   }
   const auto deadline = std::chrono::steady_clock::now() + busyWait();

@@ -399,7 +399,10 @@ int TableFile::access() const {
 
 void TableFile::open(int access) {
   Impl& d = *impl_;
-  if (d.isOpen()) d.closeAll();
+  if (d.isOpen()) {
+    close();
+    if (errorCode() != kNoError) return;
+  }
   const names::Resolved where = names::resolve(d.name);
   if (!where.exists) {
     fail(kFileNotFound);

@@ -84,6 +84,22 @@ TEST_F(StoredFormatTest, AWrittenRecordIsStoredAsDeclared) {
   EXPECT_EQ(raw.one("PRAGMA integrity_check"), "ok");
 }
 
+TEST_F(StoredFormatTest, ATableWithoutMemoStoresNone) {
+  {
+    TableFile t(plainLayout());
+    t.create();
+    t.open();
+    files::LongField{0}.set(t.record(), -3);
+    t.add();
+    ASSERT_EQ(errorCode(), 0);
+    EXPECT_EQ(t.memo(), "");
+  }
+  Raw raw("PLAIN.TPS");
+  EXPECT_EQ(raw.one("SELECT memo FROM rec"), "<null>");
+  EXPECT_EQ(raw.one("SELECT data FROM rec"), bytes({0xFD, 0xFF, 0xFF, 0xFF}));
+  EXPECT_EQ(raw.one("SELECT k1 FROM rec"), bytes({0x7F, 0xFF, 0xFF, 0xFD}));
+}
+
 TEST_F(StoredFormatTest, TheStockShellFindsTheFileSound) {
   {
     TableFile t(linesLayout());
