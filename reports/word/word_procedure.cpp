@@ -1,0 +1,76 @@
+#include "reports/word/word_procedure.h"
+
+#include <memory>
+
+#include "app/globals.h"
+#include "app/procedure_window.h"
+#include "app/report_number.h"
+#include "app/windows.h"
+#include "office/msword.h"
+#include "platform/ole/container.h"
+#include "platform/ui/window.h"
+#include "reports/word/conventions.h"
+#include "reports/word/word_report.h"
+
+namespace reports::word {
+
+namespace {
+
+// A missing or zero number is the solution document, as the main window decided it; taking
+// it the same way here keeps the word processor from being started for nothing.
+constexpr std::uint8_t kDefaultReport = 21;
+
+WordGlobals currentGlobals() {
+  WordGlobals g;
+  g.selectComplejo = app::SELECTCOMPLEJO;
+  g.auxComplejo = app::AUXCOMPLEJO;
+  g.auxEmpresa = app::AUXEMPRESA;
+  g.parSol = app::PAR_SOL.flags;
+  return g;
+}
+
+class ThisWindow : public app::ProcedureWindow {
+ public:
+  ThisWindow(ui::Window& window, ui::EnhancedFocusClassType& focus, ui::EnterByTabClass& enterByTab,
+             ui::ToolbarClass& toolbar, office::MSWORDCLASS& word)
+      : ProcedureWindow(window, "Word", /*openTaging=*/true, focus, enterByTab, toolbar),
+        word_(word) {}
+
+  void open() override {
+    ProcedureWindow::open();
+    // The word processor is started before the number is read: a number without a routine
+    // leaves it running with no document.
+    word_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
+    WordReport report(
+        word_, currentGlobals(), [this] { window().display(); }, today());
+    report.INFORME = app::readReportNumber();
+    if (report.INFORME == 0) report.INFORME = kDefaultReport;
+    report.run(report.INFORME);
+    response = ui::kRequestCompleted;
+    post(ui::kEventCloseWindow);
+  }
+
+ private:
+  office::MSWORDCLASS& word_;
+};
+
+}  // namespace
+
+void WORD() {
+  ui::EnhancedFocusClassType focus;
+  ui::EnterByTabClass enterByTab;
+  std::unique_ptr<ui::Window> window = ui::Window::bind(app::kWordWindowKey, app::kWindowLabel);
+  if (!window) return;
+  ui::ToolbarClass toolbar;
+  toolbar.clear();
+  // Freed when the procedure returns without a word to the word processor, which stays open
+  // with the document.
+  office::MSWORDCLASS word;
+  {
+    ThisWindow thisWindow(*window, focus, enterByTab, toolbar, word);
+    app::GLOBALRESPONSE = thisWindow.run();
+  }
+  ole::releaseControls(window->handle());
+}
+
+}  // namespace reports::word
