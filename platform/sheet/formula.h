@@ -64,6 +64,9 @@ class Context {
 
 CellValue evaluate(const Ast& ast, Context& context);
 
+// True when every function and name of the formula is one this evaluator knows.
+bool evaluable(const Ast& ast);
+
 // The areas the formula reads, for evaluating them first.
 void forEachReference(const Ast& ast, const std::function<void(const Area&)>& fn);
 

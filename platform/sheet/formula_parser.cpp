@@ -209,6 +209,18 @@ class Parser {
 
 }  // namespace
 
+bool evaluable(const Ast& ast) {
+  for (const auto& n : ast.nodes) {
+    if (n.kind == Node::Kind::Name) return false;
+    if (n.kind == Node::Kind::Call) {
+      bool known = false;
+      for (const auto& a : kArity) known = known || a.name == n.text;
+      if (!known) return false;
+    }
+  }
+  return true;
+}
+
 std::optional<Ast> parse(std::string_view body) {
   auto tokens = lex(body);
   if (!tokens) return std::nullopt;

@@ -47,6 +47,13 @@ void Worksheet::setFormula(int row, int col, std::string a1) {
   changed();
 }
 
+void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue stored) {
+  setFormula(row, col, std::move(text));
+  FormulaCell& f = *at(row, col).formula;
+  f.frozen = true;
+  f.cached = std::move(stored);
+}
+
 void Worksheet::clearContent(int row, int col) { setValue(row, col, {}); }
 
 // ---- Worksheet: evaluation ----
@@ -100,6 +107,11 @@ void Worksheet::evaluate(std::uint64_t start) {
       continue;
     }
     FormulaCell& f = *it->second.formula;
+    if (f.frozen) {
+      f.generation = generation_;
+      stack.pop_back();
+      continue;
+    }
     if (!f.ast) {
       auto ast = formula::parse(f.a1);
       f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;

@@ -23,6 +23,8 @@ struct FormulaCell {
   CellValue cached;
   std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
   bool visiting = false;
+  // A formula read from a file that this evaluator cannot compute keeps the file's value.
+  bool frozen = false;
 };
 
 struct Cell {
@@ -60,6 +62,7 @@ class Worksheet {
   // Content. `a1` is a canonical formula body.
   void setValue(int row, int col, CellValue v);
   void setFormula(int row, int col, std::string a1);
+  void setFrozenFormula(int row, int col, std::string text, CellValue stored);
   void clearContent(int row, int col);
 
   // The value a read answers: the constant, or the formula's computed value.
