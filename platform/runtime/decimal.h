@@ -11,7 +11,7 @@ namespace runtime {
 inline constexpr std::uint8_t kNegativeSign = 0xF;
 
 // The stored value as an integer scaled by 10^places. A digit half-byte above 9 reads as 9,
-// so a damaged field still decodes to a bounded value.
+// so a damaged field still decodes to a bounded value; a field longer than 9 bytes saturates.
 std::int64_t decodeDecimalScaled(std::span<const std::uint8_t> field);
 double decodeDecimal(std::span<const std::uint8_t> field, int places);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -57,6 +59,16 @@ TEST(Decimal, RoundTripsAcrossWidths) {
       EXPECT_EQ(runtime::decodeDecimalScaled(field), v);
     }
   }
+}
+
+TEST(Decimal, FieldsWiderThanInt64Saturate) {
+  const Bytes wide(12, 0x99);  // 23 nines, negative
+  EXPECT_EQ(runtime::decodeDecimalScaled(wide), -std::numeric_limits<std::int64_t>::max());
+  EXPECT_DOUBLE_EQ(runtime::decodeDecimal(wide, 3), -99999999999999999999.999);
+  Bytes positive(10, 0x00);
+  positive[9] = 0x25;
+  EXPECT_EQ(runtime::decodeDecimalScaled(positive), 25);
+  EXPECT_DOUBLE_EQ(runtime::decodeDecimal(positive, 1), 2.5);
 }
 
 TEST(Decimal, ArbitraryBytesDecodeWithinBounds) {
