@@ -2,17 +2,13 @@
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/formula.h"
 
-#if __has_include("platform/sheet/read/workbook_reader.h")
-#include "platform/sheet/read/workbook_reader.h"
-#define ORVEX_HAVE_READERS 1
-#endif
-
 #include <filesystem>
+
+#include "platform/sheet/read/workbook_reader.h"
 
 namespace sheet {
 
 std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* error) {
-#ifdef ORVEX_HAVE_READERS
   auto data = sheetread::readWorkbook(path, error);
   if (!data) return nullptr;
   auto book = std::make_shared<Workbook>(std::filesystem::path(path).filename().string());
@@ -48,10 +44,6 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
   book->activate(0);
   book->markClean();
   return book;
-#else
-  if (error) *error = "no workbook reader in this build: " + path;
-  return nullptr;
-#endif
 }
 
 }  // namespace sheet
