@@ -227,7 +227,7 @@ struct Lexer {
       } else if (c == '#') {
         error();
       } else if (isLetter(c) || c == '_' || c == '\\' || c == '$' ||
-                 static_cast<unsigned char>(c) >= 0xC0) {
+                 static_cast<unsigned char>(c) >= 0x80) {
         name();
       } else if (std::string_view("+-*/^&%=<>").find(c) != std::string_view::npos) {
         op();
@@ -246,7 +246,7 @@ struct Lexer {
 
 bool isNameChar(char c) {
   return isLetter(c) || isDigit(c) || c == '_' || c == '.' || c == '$' || c == '\\' ||
-         static_cast<unsigned char>(c) >= 0xC0;
+         static_cast<unsigned char>(c) >= 0x80;
 }
 
 std::optional<Corner> cellCorner(std::string_view s) {
