@@ -7,8 +7,12 @@ namespace sheet {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // One corner: [$]letters[$]digits, either part may be missing.
 struct Corner {
@@ -70,13 +74,13 @@ std::string columnLetters(int col) {
   return s;
 }
 
-std::string cellName(int row, int col) { return columnLetters(col) + std::to_string(row); }
+std::string cellName(int row, int col) {
+  return columnLetters(col) + std::to_string(row);
+}
 
 std::string areaName(const Area& a) {
-  if (a.wholeColumns() && !a.wholeRows())
-    return columnLetters(a.c1) + ":" + columnLetters(a.c2);
-  if (a.wholeRows() && !a.wholeColumns())
-    return std::to_string(a.r1) + ":" + std::to_string(a.r2);
+  if (a.wholeColumns() && !a.wholeRows()) return columnLetters(a.c1) + ":" + columnLetters(a.c2);
+  if (a.wholeRows() && !a.wholeColumns()) return std::to_string(a.r1) + ":" + std::to_string(a.r2);
   if (a.single()) return cellName(a.r1, a.c1);
   return cellName(a.r1, a.c1) + ":" + cellName(a.r2, a.c2);
 }

@@ -11,8 +11,12 @@ namespace sheet {
 inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
 
-inline bool validRow(std::int64_t r) { return r >= 1 && r <= kMaxRows; }
-inline bool validCol(std::int64_t c) { return c >= 1 && c <= kMaxCols; }
+inline bool validRow(std::int64_t r) {
+  return r >= 1 && r <= kMaxRows;
+}
+inline bool validCol(std::int64_t c) {
+  return c >= 1 && c <= kMaxCols;
+}
 
 // A rectangle of cells, corners inclusive, always normalised (r1 <= r2, c1 <= c2).
 struct Area {

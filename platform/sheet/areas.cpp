@@ -110,8 +110,10 @@ ole::Value uniform(const Worksheet& ws, const Area& a,
   auto see = [&](const Style& s) {
     if (mixed) return;
     ole::Value v = get(s);
-    if (!first) first = std::move(v);
-    else if (first->v != v.v) mixed = true;
+    if (!first)
+      first = std::move(v);
+    else if (first->v != v.v)
+      mixed = true;
   };
   if (a.count() <= Worksheet::kMaxStyledCells) {
     for (int r = a.r1; r <= a.r2 && !mixed; ++r)

@@ -35,8 +35,7 @@ std::optional<double> numberOf(const ole::Value& v) {
 
 std::optional<std::int64_t> integerOf(const ole::Value& v) {
   const auto d = numberOf(v);
-  if (!d || !std::isfinite(*d) || std::trunc(*d) != *d || std::fabs(*d) > 4e18)
-    return std::nullopt;
+  if (!d || !std::isfinite(*d) || std::trunc(*d) != *d || std::fabs(*d) > 4e18) return std::nullopt;
   return static_cast<std::int64_t>(*d);
 }
 

@@ -18,6 +18,8 @@ std::optional<std::string> textOf(const ole::Value& v);
 
 // The argument at `i`, nullopt when missing or empty.
 const ole::Value* arg(const ole::Args& args, std::size_t i);
-inline bool hasArg(const ole::Args& args, std::size_t i) { return arg(args, i) != nullptr; }
+inline bool hasArg(const ole::Args& args, std::size_t i) {
+  return arg(args, i) != nullptr;
+}
 
 }  // namespace sheet

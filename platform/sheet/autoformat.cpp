@@ -75,7 +75,8 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
   if (parts.width) {
     for (int c = a.c1; c <= a.c2; ++c) {
       std::size_t longest = 0;
-      for (int r = a.r1; r <= a.r2; ++r) longest = std::max(longest, displayText(ws.value(r, c)).size());
+      for (int r = a.r1; r <= a.r2; ++r)
+        longest = std::max(longest, displayText(ws.value(r, c)).size());
       if (longest) ws.setColumnWidth(c, std::min(255.0, double(longest) + 1.43));
     }
   }

@@ -21,8 +21,7 @@
 namespace sheet {
 
 struct AutoFormatParts {
-  bool number = true, font = true, alignment = true, border = true, pattern = true,
-       width = true;
+  bool number = true, font = true, alignment = true, border = true, pattern = true, width = true;
 };
 
 // False (nothing changed) for a format number without a preset.

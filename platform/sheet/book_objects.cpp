@@ -11,18 +11,25 @@ namespace {
 
 constexpr Area kSheetArea{1, 1, kMaxRows, kMaxCols};
 
-ole::Value object(ole::ObjectPtr p) { return ole::Value(std::move(p)); }
+ole::Value object(ole::ObjectPtr p) {
+  return ole::Value(std::move(p));
+}
 
 // Cells, Range, Columns and Rows of a worksheet.
 ole::Result sheetMember(const State& s, const std::shared_ptr<Workbook>& b,
                         const std::shared_ptr<Worksheet>& ws, std::string_view m,
                         const ole::Args& args) {
   std::optional<Area> a;
-  if (m == "CELLS") a = cellsArea(args, kSheetArea);
-  else if (m == "RANGE") a = rangeArea(args, kSheetArea);
-  else if (m == "COLUMNS") a = columnsArea(args, kSheetArea);
-  else if (m == "ROWS") a = rowsArea(args, kSheetArea);
-  else return std::nullopt;
+  if (m == "CELLS")
+    a = cellsArea(args, kSheetArea);
+  else if (m == "RANGE")
+    a = rangeArea(args, kSheetArea);
+  else if (m == "COLUMNS")
+    a = columnsArea(args, kSheetArea);
+  else if (m == "ROWS")
+    a = rowsArea(args, kSheetArea);
+  else
+    return std::nullopt;
   if (!a) return std::nullopt;
   return object(makeRange(s, b, ws, *a));
 }
@@ -96,11 +103,9 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
   // Everything below works on the active workbook.
   if (!st.active) return std::nullopt;
   if (m == "ACTIVEWORKBOOK") return object(std::make_shared<WorkbookObject>(state_, st.active));
-  if (m == "SHEETS" || m == "WORKSHEETS")
-    return WorkbookObject(state_, st.active).invoke(m, args);
+  if (m == "SHEETS" || m == "WORKSHEETS") return WorkbookObject(state_, st.active).invoke(m, args);
   const auto& ws = st.active->activeSheet();
-  if (m == "ACTIVESHEET")
-    return object(std::make_shared<WorksheetObject>(state_, st.active, ws));
+  if (m == "ACTIVESHEET") return object(std::make_shared<WorksheetObject>(state_, st.active, ws));
   if (m == "ACTIVECELL")
     return object(makeRange(state_, st.active, ws, Area::cell(ws->activeRow(), ws->activeCol())));
   if (m == "SELECTION") return object(makeRange(state_, st.active, ws, ws->selection()));
@@ -139,7 +144,7 @@ ole::Result WorkbooksObject::invoke(std::string_view m, const ole::Args& args) {
       if (!path) return std::nullopt;
       book = openWorkbook(*path, nullptr);
       if (!book) return std::nullopt;
-      book->setName("Book" + std::to_string(++st.booksCreated));
+      book->setName(std::string("Book").append(std::to_string(++st.booksCreated)));
       book->setCreated(true);
       st.books.push_back(book);
       st.active = book;
@@ -207,8 +212,10 @@ bool WorkbookObject::put(std::string_view m, const ole::Args& args, const ole::V
   const auto t = truthOf(value);
   if (!t) return false;
   // Declaring a workbook saved is how a program tells it may be dropped unwritten.
-  if (*t) book_->markSaved();
-  else book_->markDirty();
+  if (*t)
+    book_->markSaved();
+  else
+    book_->markDirty();
   return true;
 }
 
@@ -228,7 +235,8 @@ ole::Result SheetsObject::invoke(std::string_view m, const ole::Args& args) {
     std::shared_ptr<Worksheet> ws;
     if (v->isText() && !plainNumber(std::get<std::string>(v->v))) {
       ws = book_->sheetByName(std::get<std::string>(v->v));
-    } else if (const auto n = integerOf(*v); n && *n >= 1 && *n <= std::int64_t(book_->sheetCount())) {
+    } else if (const auto n = integerOf(*v);
+               n && *n >= 1 && *n <= std::int64_t(book_->sheetCount())) {
       ws = book_->sheet(std::size_t(*n - 1));
     }
     if (!ws) return std::nullopt;

@@ -69,8 +69,8 @@ std::optional<double> plainNumber(std::string_view s) {
   std::string digits(s);
   if (digits.front() == '.') digits.insert(digits.begin(), '0');
   double d = 0;
-  const auto r = std::from_chars(digits.data(), digits.data() + digits.size(), d,
-                                 std::chars_format::general);
+  const auto r =
+      std::from_chars(digits.data(), digits.data() + digits.size(), d, std::chars_format::general);
   if (r.ec != std::errc() || r.ptr != digits.data() + digits.size()) return std::nullopt;
   return negative ? -d : d;
 }

@@ -10,7 +10,7 @@ namespace sheet {
 
 enum class ErrorCode : std::uint8_t { Null, Div0, Value, Ref, Name, Num, NA };
 
-std::string_view errorText(ErrorCode e);  // "#DIV/0!"
+std::string_view errorText(ErrorCode e);                     // "#DIV/0!"
 std::optional<ErrorCode> errorFromText(std::string_view s);  // letter case ignored
 
 struct CellValue {

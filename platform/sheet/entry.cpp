@@ -13,8 +13,8 @@ bool enterTyped(Worksheet& ws, int row, int col, std::string_view input, Notatio
   if (input.front() == '=') {
     const std::string_view body = input.substr(1);
     if (body.find_first_not_of(' ') == std::string_view::npos) return false;
-    const auto a1 = notation == Notation::R1C1 ? formula::fromR1C1(body, row, col)
-                                               : formula::canonical(body);
+    const auto a1 =
+        notation == Notation::R1C1 ? formula::fromR1C1(body, row, col) : formula::canonical(body);
     if (!a1) return false;
     ws.setFormula(row, col, *a1);
     return true;
@@ -44,8 +44,8 @@ std::string formulaText(const Worksheet& ws, int row, int col, Notation notation
   const Cell* c = ws.find(row, col);
   if (!c) return {};
   if (c->formula)
-    return "=" + (notation == Notation::R1C1 ? formula::toR1C1(c->formula->a1, row, col)
-                                              : c->formula->a1);
+    return std::string("=").append(
+        notation == Notation::R1C1 ? formula::toR1C1(c->formula->a1, row, col) : c->formula->a1);
   return displayText(c->value);
 }
 

@@ -15,7 +15,8 @@
 namespace sheet {
 
 std::shared_ptr<Workbook> AppState::newBook() {
-  auto book = std::make_shared<Workbook>("Book" + std::to_string(++booksCreated));
+  auto book =
+      std::make_shared<Workbook>(std::string("Book").append(std::to_string(++booksCreated)));
   books.push_back(book);
   active = book;
   return book;
@@ -29,7 +30,9 @@ void AppState::close(const std::shared_ptr<Workbook>& book) {
 ExcelServer::ExcelServer()
     : state_(std::make_shared<AppState>()), app_(std::make_shared<ApplicationObject>(state_)) {}
 
-ole::ObjectPtr ExcelServer::application() { return app_; }
+ole::ObjectPtr ExcelServer::application() {
+  return app_;
+}
 
 namespace {
 
@@ -54,7 +57,7 @@ std::optional<std::string> persist(Workbook& book, std::string* error) {
     ::close(f);
   }
   for (int n = 1; n < 100000; ++n) {
-    const std::string name = "Book" + std::to_string(n) + ".xlsx";
+    const std::string name = std::string("Book").append(std::to_string(n)).append(".xlsx");
     if (::link(tmp, name.c_str()) == 0) return name;
     if (errno != EEXIST) {
       *error = name + ": " + std::strerror(errno);

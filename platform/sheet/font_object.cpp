@@ -38,8 +38,10 @@ bool FontObject::put(std::string_view m, const ole::Args& args, const ole::Value
   if (m == "BOLD" || m == "ITALIC") {
     const auto t = truthOf(value);
     if (!t) return false;
-    if (m == "BOLD") change = [b = *t](Style& s) { s.bold = b; };
-    else change = [b = *t](Style& s) { s.italic = b; };
+    if (m == "BOLD")
+      change = [b = *t](Style& s) { s.bold = b; };
+    else
+      change = [b = *t](Style& s) { s.italic = b; };
   } else if (m == "UNDERLINE") {
     const auto n = integerOf(value);
     const auto u = n && *n >= -32768 && *n <= 32767 ? underlineFromCode(int(*n)) : std::nullopt;
@@ -66,9 +68,8 @@ bool FontObject::put(std::string_view m, const ole::Args& args, const ole::Value
 
 ole::Result InteriorObject::invoke(std::string_view m, const ole::Args& args) {
   if (!args.empty() || m != "COLORINDEX") return std::nullopt;
-  return uniform(*sheet_, area_, [](const Style& s) {
-    return ole::Value(s.fillColor ? int(s.fillColor) : -4142);
-  });
+  return uniform(*sheet_, area_,
+                 [](const Style& s) { return ole::Value(s.fillColor ? int(s.fillColor) : -4142); });
 }
 
 bool InteriorObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {

@@ -20,7 +20,18 @@ inline constexpr std::size_t kMaxTextLength = 32767;
 
 struct Node {
   enum class Kind : std::uint8_t {
-    Number, Text, Boolean, Error, Ref, Range, Name, Call, Unary, Binary, Percent, Missing
+    Number,
+    Text,
+    Boolean,
+    Error,
+    Ref,
+    Range,
+    Name,
+    Call,
+    Unary,
+    Binary,
+    Percent,
+    Missing
   };
   Kind kind = Kind::Missing;
   // Binary: + - * / ^ & and comparisons '=', '<', '>', 'l' (<=), 'g' (>=), 'n' (<>);

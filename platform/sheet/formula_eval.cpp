@@ -23,10 +23,16 @@ struct Result {
   Area area;
 };
 
-Result ofValue(CellValue v) { return Result{std::move(v), false, {}}; }
-Result ofError(ErrorCode e) { return ofValue(CellValue::ofError(e)); }
+Result ofValue(CellValue v) {
+  return Result{std::move(v), false, {}};
+}
+Result ofError(ErrorCode e) {
+  return ofValue(CellValue::ofError(e));
+}
 
-std::optional<double> numericText(std::string_view s) { return plainNumber(s); }
+std::optional<double> numericText(std::string_view s) {
+  return plainNumber(s);
+}
 
 // A number or the error that stands for it.
 struct Num {
@@ -77,9 +83,12 @@ int compareValues(const CellValue& a, const CellValue& b) {
   CellValue l = a, r = b;
   auto fill = [](CellValue& e, const CellValue& other) {
     if (!e.isEmpty()) return;
-    if (other.kind == Kind::Text) e = CellValue::ofText("");
-    else if (other.kind == Kind::Boolean) e = CellValue::ofBoolean(false);
-    else e = CellValue::ofNumber(0);
+    if (other.kind == Kind::Text)
+      e = CellValue::ofText("");
+    else if (other.kind == Kind::Boolean)
+      e = CellValue::ofBoolean(false);
+    else
+      e = CellValue::ofNumber(0);
   };
   fill(l, r);
   fill(r, l);
@@ -183,12 +192,24 @@ class Evaluator {
       const int c = compareValues(l, r);
       bool b = false;
       switch (op) {
-        case '=': b = c == 0; break;
-        case 'n': b = c != 0; break;
-        case '<': b = c < 0; break;
-        case '>': b = c > 0; break;
-        case 'l': b = c <= 0; break;
-        case 'g': b = c >= 0; break;
+        case '=':
+          b = c == 0;
+          break;
+        case 'n':
+          b = c != 0;
+          break;
+        case '<':
+          b = c < 0;
+          break;
+        case '>':
+          b = c > 0;
+          break;
+        case 'l':
+          b = c <= 0;
+          break;
+        case 'g':
+          b = c >= 0;
+          break;
       }
       return CellValue::ofBoolean(b);
     }
@@ -196,9 +217,12 @@ class Evaluator {
     if (x.error) return CellValue::ofError(*x.error);
     if (y.error) return CellValue::ofError(*y.error);
     switch (op) {
-      case '+': return numberResult(x.v + y.v);
-      case '-': return numberResult(x.v - y.v);
-      case '*': return numberResult(x.v * y.v);
+      case '+':
+        return numberResult(x.v + y.v);
+      case '-':
+        return numberResult(x.v - y.v);
+      case '*':
+        return numberResult(x.v * y.v);
       case '/':
         if (y.v == 0) return CellValue::ofError(ErrorCode::Div0);
         return numberResult(x.v / y.v);
@@ -224,13 +248,17 @@ class Evaluator {
       if (r.isRef) {
         ctx_.forEach(r.area, [&](const CellValue& v) {
           if (error) return;
-          if (v.kind == Kind::Number) take(v.number);
-          else if (v.isError()) error = v.error;
+          if (v.kind == Kind::Number)
+            take(v.number);
+          else if (v.isError())
+            error = v.error;
         });
       } else if (!r.value.isEmpty() || ast_.nodes[a].kind == Node::Kind::Missing) {
         const Num x = toNumber(r.value);
-        if (x.error) error = x.error;
-        else take(x.v);
+        if (x.error)
+          error = x.error;
+        else
+          take(x.v);
       }
       if (error) return ofError(*error);
     }

@@ -10,8 +10,12 @@ namespace sheet::formula {
 
 namespace {
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 std::optional<int> rowNumber(std::string_view s) {
   if (s.empty() || s.size() > 7 || s.front() == '0') return std::nullopt;
@@ -45,8 +49,8 @@ std::optional<Corner> rowCorner(std::string_view s) {
 
 std::string cornerText(const Corner& k) {
   std::string s;
-  if (k.col) s += (k.absCol ? "$" : "") + columnLetters(k.col);
-  if (k.row) s += (k.absRow ? "$" : "") + std::to_string(k.row);
+  if (k.col) s.append(k.absCol ? "$" : "").append(columnLetters(k.col));
+  if (k.row) s.append(k.absRow ? "$" : "").append(std::to_string(k.row));
   return s;
 }
 
@@ -206,8 +210,10 @@ struct Lexer {
     const char c = s[i++];
     Token t = make(Token::Kind::Op);
     t.op = c;
-    if (c == '<' && i < s.size() && (s[i] == '=' || s[i] == '>')) t.op = s[i++] == '=' ? 'l' : 'n';
-    else if (c == '>' && i < s.size() && s[i] == '=') t.op = 'g', ++i;
+    if (c == '<' && i < s.size() && (s[i] == '=' || s[i] == '>'))
+      t.op = s[i++] == '=' ? 'l' : 'n';
+    else if (c == '>' && i < s.size() && s[i] == '=')
+      t.op = 'g', ++i;
     push(std::move(t), from);
   }
 
@@ -216,8 +222,7 @@ struct Lexer {
       const char c = s[i];
       const std::size_t from = i;
       if (c == ' ' || c == '\n' || c == '\r' || c == '\t') {
-        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t'))
-          ++i;
+        while (i < s.size() && (s[i] == ' ' || s[i] == '\n' || s[i] == '\r' || s[i] == '\t')) ++i;
         push(make(Token::Kind::Space), from);
       } else if ((isDigit(c) || c == '$') && rowRange()) {
       } else if (isDigit(c) || (c == '.' && i + 1 < s.size() && isDigit(s[i + 1]))) {
@@ -233,7 +238,10 @@ struct Lexer {
         op();
       } else if (c == '(' || c == ')' || c == ',') {
         ++i;
-        push(make(c == '(' ? Token::Kind::LParen : c == ')' ? Token::Kind::RParen : Token::Kind::Comma), from);
+        push(make(c == '('   ? Token::Kind::LParen
+                  : c == ')' ? Token::Kind::RParen
+                             : Token::Kind::Comma),
+             from);
       } else {
         fail = true;
       }

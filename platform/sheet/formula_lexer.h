@@ -17,7 +17,19 @@ struct Corner {
 
 struct Token {
   enum class Kind {
-    Space, Number, String, Boolean, Error, Ref, Range, Name, Func, Op, LParen, RParen, Comma
+    Space,
+    Number,
+    String,
+    Boolean,
+    Error,
+    Ref,
+    Range,
+    Name,
+    Func,
+    Op,
+    LParen,
+    RParen,
+    Comma
   };
   Kind kind = Kind::Space;
   std::string_view source;  // the text as written

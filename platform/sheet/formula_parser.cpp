@@ -144,8 +144,7 @@ class Parser {
       }
     }
     for (const auto& a : kArity)
-      if (a.name == n.text && (int(n.args.size()) < a.min || int(n.args.size()) > a.max))
-        return -1;
+      if (a.name == n.text && (int(n.args.size()) < a.min || int(n.args.size()) > a.max)) return -1;
     return add(std::move(n));
   }
 

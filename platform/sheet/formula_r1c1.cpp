@@ -7,7 +7,9 @@ namespace sheet::formula {
 
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 // One coordinate of an R1C1 reference: "R", "R3", "R[-2]" (and the same with C).
 struct Part {
@@ -65,7 +67,7 @@ std::optional<std::string> coordinate(const Part& p, int base, bool isRow) {
   const long long v = p.relative ? base + p.n : p.n;
   if (v < 1 || v > (isRow ? kMaxRows : kMaxCols)) return std::nullopt;
   const std::string body = isRow ? std::to_string(v) : columnLetters(int(v));
-  return (p.relative ? "" : "$") + body;
+  return std::string(p.relative ? "" : "$").append(body);
 }
 
 struct Converter {
@@ -76,9 +78,8 @@ struct Converter {
 
   // Returns false when the text is not well formed.
   bool reference(const R1C1Ref& r) {
-    const bool absoluteOutOfRange =
-        (r.row.present && !r.row.relative && !validRow(r.row.n)) ||
-        (r.col.present && !r.col.relative && !validCol(r.col.n));
+    const bool absoluteOutOfRange = (r.row.present && !r.row.relative && !validRow(r.row.n)) ||
+                                    (r.col.present && !r.col.relative && !validCol(r.col.n));
     if (absoluteOutOfRange) return false;
     i = r.end;
     if (r.row.present && r.col.present) {
@@ -92,8 +93,7 @@ struct Converter {
     Part second = first;
     if (i < s.size() && s[i] == ':') {
       const auto next = r1c1At(s, i + 1);
-      if (!next || (next->row.present && next->col.present) ||
-          next->row.present != isRow)
+      if (!next || (next->row.present && next->col.present) || next->row.present != isRow)
         return false;
       second = isRow ? next->row : next->col;
       if (!second.relative && !(isRow ? validRow(second.n) : validCol(second.n))) return false;
@@ -154,7 +154,7 @@ struct Converter {
 std::string r1c1Part(char letter, int value, bool absolute, int base) {
   std::string s(1, letter);
   if (absolute) return s + std::to_string(value);
-  if (value != base) s += "[" + std::to_string(value - base) + "]";
+  if (value != base) s.append("[").append(std::to_string(value - base)).append("]");
   return s;
 }
 

@@ -13,7 +13,9 @@ const Cell* Worksheet::find(int row, int col) const {
   return it == cells_.end() ? nullptr : &it->second;
 }
 
-Cell& Worksheet::at(int row, int col) { return cells_[key(row, col)]; }
+Cell& Worksheet::at(int row, int col) {
+  return cells_[key(row, col)];
+}
 
 void Worksheet::changed() {
   ++generation_;
@@ -54,7 +56,9 @@ void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue s
   f.cached = std::move(stored);
 }
 
-void Worksheet::clearContent(int row, int col) { setValue(row, col, {}); }
+void Worksheet::clearContent(int row, int col) {
+  setValue(row, col, {});
+}
 
 // ---- Worksheet: evaluation ----
 
@@ -123,8 +127,7 @@ void Worksheet::evaluate(std::uint64_t start) {
       if (f.ast) {
         formula::forEachReference(*f.ast, [&](const Area& a) {
           forEachIn(a, [&](int r, int c, const Cell& dep) {
-            if (dep.formula && !dep.formula->visiting &&
-                dep.formula->generation != generation_)
+            if (dep.formula && !dep.formula->visiting && dep.formula->generation != generation_)
               pending.push_back(key(r, c));
           });
         });
@@ -234,7 +237,9 @@ void Worksheet::select(const Area& a, int activeRow, int activeCol) {
 
 // ---- Workbook ----
 
-Workbook::Workbook(std::string name) : name_(std::move(name)) { addSheet(0); }
+Workbook::Workbook(std::string name) : name_(std::move(name)) {
+  addSheet(0);
+}
 
 std::shared_ptr<Worksheet> Workbook::sheetByName(std::string_view name) const {
   const std::string up = text::upper(name);
@@ -252,7 +257,7 @@ std::optional<std::size_t> Workbook::indexOf(const Worksheet& ws) const {
 std::shared_ptr<Worksheet> Workbook::addSheet(std::size_t before, std::string name) {
   if (name.empty()) {
     for (int n = int(sheets_.size()) + 1;; ++n) {
-      name = "Sheet" + std::to_string(n);
+      name = std::string("Sheet").append(std::to_string(n));
       if (!sheetByName(name)) break;
     }
   }

@@ -18,7 +18,7 @@
 namespace sheet {
 
 struct FormulaCell {
-  std::string a1;  // canonical A1 text without "="
+  std::string a1;                           // canonical A1 text without "="
   std::shared_ptr<const formula::Ast> ast;  // parsed on first evaluation
   CellValue cached;
   std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never

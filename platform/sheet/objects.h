@@ -37,7 +37,8 @@ class WorkbooksObject : public ole::AutomationObject {
 
 class WorkbookObject : public ole::AutomationObject {
  public:
-  WorkbookObject(State s, std::shared_ptr<Workbook> b) : state_(std::move(s)), book_(std::move(b)) {}
+  WorkbookObject(State s, std::shared_ptr<Workbook> b)
+      : state_(std::move(s)), book_(std::move(b)) {}
   ole::Result invoke(std::string_view member, const ole::Args& args) override;
   bool put(std::string_view member, const ole::Args& args, const ole::Value& value) override;
   std::string typeName() const override { return "Workbook"; }

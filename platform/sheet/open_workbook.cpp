@@ -22,13 +22,20 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
       if (!validRow(c.row) || !validCol(c.col)) continue;
       CellValue v;
       switch (c.kind) {
-        case sheetread::CellData::Kind::Number: v = CellValue::ofNumber(c.number); break;
-        case sheetread::CellData::Kind::Text: v = CellValue::ofText(c.text); break;
-        case sheetread::CellData::Kind::Boolean: v = CellValue::ofBoolean(c.number != 0); break;
+        case sheetread::CellData::Kind::Number:
+          v = CellValue::ofNumber(c.number);
+          break;
+        case sheetread::CellData::Kind::Text:
+          v = CellValue::ofText(c.text);
+          break;
+        case sheetread::CellData::Kind::Boolean:
+          v = CellValue::ofBoolean(c.number != 0);
+          break;
         case sheetread::CellData::Kind::Error:
           v = CellValue::ofError(errorFromText(c.text).value_or(ErrorCode::Value));
           break;
-        case sheetread::CellData::Kind::Empty: break;
+        case sheetread::CellData::Kind::Empty:
+          break;
       }
       if (c.formula.empty()) {
         ws->setValue(c.row, c.col, std::move(v));
@@ -37,8 +44,10 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
       // A formula this evaluator cannot compute keeps the value the file stored for it.
       const auto a1 = formula::canonical(c.formula);
       const auto ast = a1 ? formula::parse(*a1) : std::nullopt;
-      if (ast && formula::evaluable(*ast)) ws->setFormula(c.row, c.col, *a1);
-      else ws->setFrozenFormula(c.row, c.col, a1.value_or(c.formula), std::move(v));
+      if (ast && formula::evaluable(*ast))
+        ws->setFormula(c.row, c.col, *a1);
+      else
+        ws->setFrozenFormula(c.row, c.col, a1.value_or(c.formula), std::move(v));
     }
   }
   book->activate(0);

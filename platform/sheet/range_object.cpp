@@ -61,7 +61,7 @@ bool RangeObject::enter(const ole::Value& value, Notation notation) {
   if (!area_.single() && !text.empty() && text.front() == '=' && notation == Notation::A1) {
     const auto a1 = formula::canonical(std::string_view(text).substr(1));
     if (!a1) return false;
-    text = "=" + formula::toR1C1(*a1, area_.r1, area_.c1);
+    text = std::string("=").append(formula::toR1C1(*a1, area_.r1, area_.c1));
     notation = Notation::R1C1;
   }
   if (!enterTyped(*sheet_, area_.r1, area_.c1, text, notation)) return false;
@@ -76,7 +76,7 @@ ole::Result RangeObject::autoFormat(const ole::Args& args) {
   const auto format = f ? integerOf(*f) : std::optional<std::int64_t>(1);
   if (!format) return std::nullopt;
   AutoFormatParts parts;
-  bool* flags[] = {&parts.number, &parts.font, &parts.alignment,
+  bool* flags[] = {&parts.number, &parts.font,    &parts.alignment,
                    &parts.border, &parts.pattern, &parts.width};
   for (std::size_t i = 0; i < 6; ++i) {
     if (const ole::Value* v = arg(args, i + 1)) {
@@ -122,7 +122,8 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
     return ole::Value(true);
   }
   if (m == "AUTOFORMAT") return autoFormat(args);
-  if (m == "FONT") return ole::Value(ole::ObjectPtr(std::make_shared<FontObject>(book_, sheet_, area_)));
+  if (m == "FONT")
+    return ole::Value(ole::ObjectPtr(std::make_shared<FontObject>(book_, sheet_, area_)));
   if (m == "INTERIOR")
     return ole::Value(ole::ObjectPtr(std::make_shared<InteriorObject>(book_, sheet_, area_)));
   if (m == "COLUMNWIDTH" || m == "ROWHEIGHT") {
@@ -137,14 +138,22 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
   if (m == "ENTIRECOLUMN") return range(Area{1, area_.c1, kMaxRows, area_.c2});
   if (m == "ENTIREROW") return range(Area{area_.r1, 1, area_.r2, kMaxCols});
   std::optional<Area> sub;
-  if (m == "CELLS") sub = cellsArea(args, area_);
-  else if (m == "RANGE") sub = rangeArea(args, area_);
-  else if (m == "COLUMNS") sub = columnsArea(args, area_);
-  else if (m == "ROWS") sub = rowsArea(args, area_);
-  else if (m == "COUNT") return ole::Value(double(area_.count()));
-  else if (m == "ROW") return ole::Value(area_.r1);
-  else if (m == "COLUMN") return ole::Value(area_.c1);
-  else return std::nullopt;
+  if (m == "CELLS")
+    sub = cellsArea(args, area_);
+  else if (m == "RANGE")
+    sub = rangeArea(args, area_);
+  else if (m == "COLUMNS")
+    sub = columnsArea(args, area_);
+  else if (m == "ROWS")
+    sub = rowsArea(args, area_);
+  else if (m == "COUNT")
+    return ole::Value(double(area_.count()));
+  else if (m == "ROW")
+    return ole::Value(area_.r1);
+  else if (m == "COLUMN")
+    return ole::Value(area_.c1);
+  else
+    return std::nullopt;
   if (!sub) return std::nullopt;
   return range(*sub);
 }
@@ -183,8 +192,10 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
   if (m == "MERGECELLS") {
     const auto t = truthOf(value);
     if (!t) return false;
-    if (*t) sheet_->merge(area_);
-    else sheet_->unmerge(area_);
+    if (*t)
+      sheet_->merge(area_);
+    else
+      sheet_->unmerge(area_);
     return true;
   }
   if (m == "COLUMNWIDTH") {
@@ -195,8 +206,7 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
   }
   if (m == "ROWHEIGHT") {
     const auto h = numberOf(value);
-    if (!h || !(*h >= 0 && *h <= 409.5) || area_.rows() > Worksheet::kMaxStyledCells)
-      return false;
+    if (!h || !(*h >= 0 && *h <= 409.5) || area_.rows() > Worksheet::kMaxStyledCells) return false;
     for (int r = area_.r1; r <= area_.r2; ++r) sheet_->setRowHeight(r, *h);
     return true;
   }

@@ -32,7 +32,9 @@ constexpr std::uint32_t kPalette[56] = {
 
 }  // namespace
 
-StyleTable::StyleTable() { intern(Style{}); }
+StyleTable::StyleTable() {
+  intern(Style{});
+}
 
 std::uint32_t StyleTable::intern(const Style& s) {
   const std::size_t h = hashStyle(s);
@@ -52,36 +54,67 @@ std::optional<std::uint32_t> paletteColor(int index) {
 
 std::optional<HAlign> halignFromCode(int code) {
   switch (code) {
-    case 1: return HAlign::General;
-    case 2: case -4131: return HAlign::Left;
-    case 3: case -4108: return HAlign::Center;
-    case 4: case -4152: return HAlign::Right;
-    case 5: return HAlign::Fill;
-    case 6: case -4130: return HAlign::Justify;
-    case 7: return HAlign::CenterAcross;
-    case 8: case -4117: return HAlign::Distributed;
+    case 1:
+      return HAlign::General;
+    case 2:
+    case -4131:
+      return HAlign::Left;
+    case 3:
+    case -4108:
+      return HAlign::Center;
+    case 4:
+    case -4152:
+      return HAlign::Right;
+    case 5:
+      return HAlign::Fill;
+    case 6:
+    case -4130:
+      return HAlign::Justify;
+    case 7:
+      return HAlign::CenterAcross;
+    case 8:
+    case -4117:
+      return HAlign::Distributed;
   }
   return std::nullopt;
 }
 
 std::optional<VAlign> valignFromCode(int code) {
   switch (code) {
-    case 1: case -4160: return VAlign::Top;
-    case 2: case -4108: return VAlign::Center;
-    case 3: case -4107: return VAlign::Bottom;
-    case 4: case -4130: return VAlign::Justify;
-    case 5: case -4117: return VAlign::Distributed;
+    case 1:
+    case -4160:
+      return VAlign::Top;
+    case 2:
+    case -4108:
+      return VAlign::Center;
+    case 3:
+    case -4107:
+      return VAlign::Bottom;
+    case 4:
+    case -4130:
+      return VAlign::Justify;
+    case 5:
+    case -4117:
+      return VAlign::Distributed;
   }
   return std::nullopt;
 }
 
 std::optional<Underline> underlineFromCode(int code) {
   switch (code) {
-    case 0: case -4142: return Underline::None;
-    case 1: case -1: case 2: return Underline::Single;
-    case -4119: return Underline::Double;
-    case 4: return Underline::SingleAccounting;
-    case 5: return Underline::DoubleAccounting;
+    case 0:
+    case -4142:
+      return Underline::None;
+    case 1:
+    case -1:
+    case 2:
+      return Underline::Single;
+    case -4119:
+      return Underline::Double;
+    case 4:
+      return Underline::SingleAccounting;
+    case 5:
+      return Underline::DoubleAccounting;
   }
   return std::nullopt;
 }

@@ -38,10 +38,10 @@ std::vector<std::string> sheetNames(const Workbook& book) {
     while (!n.empty() && n.front() == '\'') n.erase(n.begin());
     while (!n.empty() && n.back() == '\'') n.pop_back();
     if (n.size() > 31) n.resize(31);
-    if (n.empty() || n == "History") n = "Sheet" + std::to_string(i + 1);
+    if (n.empty() || n == "History") n = std::string("Sheet").append(std::to_string(i + 1));
     std::string candidate = n;
     for (int k = 2; taken.count(text::upper(candidate)); ++k) {
-      const std::string suffix = " (" + std::to_string(k) + ")";
+      const std::string suffix = std::string(" (").append(std::to_string(k)).append(")");
       candidate = n.substr(0, 31 - suffix.size()) + suffix;
     }
     taken.insert(text::upper(candidate));
@@ -50,29 +50,44 @@ std::vector<std::string> sheetNames(const Workbook& book) {
   return names;
 }
 
-lxw_color_t rgb(std::uint8_t index) { return paletteColor(index).value_or(0); }
+lxw_color_t rgb(std::uint8_t index) {
+  return paletteColor(index).value_or(0);
+}
 
 std::uint8_t alignOf(HAlign h) {
   switch (h) {
-    case HAlign::General: return LXW_ALIGN_NONE;
-    case HAlign::Left: return LXW_ALIGN_LEFT;
-    case HAlign::Center: return LXW_ALIGN_CENTER;
-    case HAlign::Right: return LXW_ALIGN_RIGHT;
-    case HAlign::Fill: return LXW_ALIGN_FILL;
-    case HAlign::Justify: return LXW_ALIGN_JUSTIFY;
-    case HAlign::CenterAcross: return LXW_ALIGN_CENTER_ACROSS;
-    case HAlign::Distributed: return LXW_ALIGN_DISTRIBUTED;
+    case HAlign::General:
+      return LXW_ALIGN_NONE;
+    case HAlign::Left:
+      return LXW_ALIGN_LEFT;
+    case HAlign::Center:
+      return LXW_ALIGN_CENTER;
+    case HAlign::Right:
+      return LXW_ALIGN_RIGHT;
+    case HAlign::Fill:
+      return LXW_ALIGN_FILL;
+    case HAlign::Justify:
+      return LXW_ALIGN_JUSTIFY;
+    case HAlign::CenterAcross:
+      return LXW_ALIGN_CENTER_ACROSS;
+    case HAlign::Distributed:
+      return LXW_ALIGN_DISTRIBUTED;
   }
   return LXW_ALIGN_NONE;
 }
 
 std::uint8_t valignOf(VAlign v) {
   switch (v) {
-    case VAlign::Top: return LXW_ALIGN_VERTICAL_TOP;
-    case VAlign::Center: return LXW_ALIGN_VERTICAL_CENTER;
-    case VAlign::Bottom: return LXW_ALIGN_VERTICAL_BOTTOM;
-    case VAlign::Justify: return LXW_ALIGN_VERTICAL_JUSTIFY;
-    case VAlign::Distributed: return LXW_ALIGN_VERTICAL_DISTRIBUTED;
+    case VAlign::Top:
+      return LXW_ALIGN_VERTICAL_TOP;
+    case VAlign::Center:
+      return LXW_ALIGN_VERTICAL_CENTER;
+    case VAlign::Bottom:
+      return LXW_ALIGN_VERTICAL_BOTTOM;
+    case VAlign::Justify:
+      return LXW_ALIGN_VERTICAL_JUSTIFY;
+    case VAlign::Distributed:
+      return LXW_ALIGN_VERTICAL_DISTRIBUTED;
   }
   return LXW_ALIGN_VERTICAL_BOTTOM;
 }
@@ -80,20 +95,28 @@ std::uint8_t valignOf(VAlign v) {
 std::uint8_t borderOf(const Border& b) {
   if (b.line == kLineNone) return LXW_BORDER_NONE;
   switch (b.weight) {
-    case kWeightHairline: return LXW_BORDER_HAIR;
-    case kWeightMedium: return LXW_BORDER_MEDIUM;
-    case kWeightThick: return LXW_BORDER_THICK;
+    case kWeightHairline:
+      return LXW_BORDER_HAIR;
+    case kWeightMedium:
+      return LXW_BORDER_MEDIUM;
+    case kWeightThick:
+      return LXW_BORDER_THICK;
   }
   return LXW_BORDER_THIN;
 }
 
 std::uint8_t underlineOf(Underline u) {
   switch (u) {
-    case Underline::None: return LXW_UNDERLINE_NONE;
-    case Underline::Single: return LXW_UNDERLINE_SINGLE;
-    case Underline::Double: return LXW_UNDERLINE_DOUBLE;
-    case Underline::SingleAccounting: return LXW_UNDERLINE_SINGLE_ACCOUNTING;
-    case Underline::DoubleAccounting: return LXW_UNDERLINE_DOUBLE_ACCOUNTING;
+    case Underline::None:
+      return LXW_UNDERLINE_NONE;
+    case Underline::Single:
+      return LXW_UNDERLINE_SINGLE;
+    case Underline::Double:
+      return LXW_UNDERLINE_DOUBLE;
+    case Underline::SingleAccounting:
+      return LXW_UNDERLINE_SINGLE_ACCOUNTING;
+    case Underline::DoubleAccounting:
+      return LXW_UNDERLINE_DOUBLE_ACCOUNTING;
   }
   return LXW_UNDERLINE_NONE;
 }
@@ -167,7 +190,7 @@ class Writer {
       lxw_format* f = format(cell.style);
       lxw_error e = LXW_NO_ERROR;
       if (cell.formula) {
-        const std::string text = "=" + text::toUtf8(cell.formula->a1);
+        const std::string text = std::string("=").append(text::toUtf8(cell.formula->a1));
         const CellValue& v = cell.formula->cached;
         if (v.kind == CellValue::Kind::Number)
           e = worksheet_write_formula_num(out, r, c, text.c_str(), f, v.number);
@@ -188,7 +211,8 @@ class Writer {
             e = worksheet_write_boolean(out, r, c, v.boolean, f);
             break;
           case CellValue::Kind::Error:
-            e = worksheet_write_formula_str(out, r, c, std::string("=").append(errorText(v.error)).c_str(), f,
+            e = worksheet_write_formula_str(out, r, c,
+                                            std::string("=").append(errorText(v.error)).c_str(), f,
                                             std::string(errorText(v.error)).c_str());
             break;
           case CellValue::Kind::Empty:
@@ -227,8 +251,7 @@ bool writeXlsx(Workbook& book, const std::string& path, std::string* error) {
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
-  if (ok && closed != LXW_NO_ERROR)
-    return Writer::fail(error, path + ": " + lxw_strerror(closed));
+  if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, path + ": " + lxw_strerror(closed));
   return ok;
 }
 

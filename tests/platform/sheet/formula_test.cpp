@@ -15,8 +15,8 @@ class FormulaSheet : public testing::Test {
  protected:
   void SetUp() override {
     const std::pair<const char*, const char*> inputs[] = {
-        {"C5", "3"},   {"D5", "2"},  {"E5", "1.5"}, {"D8", "4"},     {"E8", "2.5"},
-        {"E9", "'10"}, {"E10", "7"}, {"F17", "12"}, {"D17", "0"},    {"B2", "TRUE"},
+        {"C5", "3"},   {"D5", "2"},  {"E5", "1.5"},   {"D8", "4"},   {"E8", "2.5"},
+        {"E9", "'10"}, {"E10", "7"}, {"F17", "12"},   {"D17", "0"},  {"B2", "TRUE"},
         {"B3", "abc"}, {"A1", "-3"}, {"A2", "2.675"}, {"A3", "#N/A"}};
     for (auto [at, text] : inputs) type(at, text, Notation::A1);
   }
@@ -104,9 +104,9 @@ TEST_F(FormulaSheet, EvaluatesAsTheSpreadsheetDoes) {
 
 TEST_F(FormulaSheet, MalformedFormulasAreRefusedAndTheCellKept) {
   type("H1", "keep", Notation::A1);
-  for (const char* bad : {"=", "= ", "=1+", "=(1", "=1)", "=SUM(1", "=\"open", "=A1:",
-                          "=ROUND(1)", "=IF(1)", "=ABS(1,2)", "=1 2", "=Sheet1!A1", "=A1;B1",
-                          "={1,2}", "=#WHAT"}) {
+  for (const char* bad :
+       {"=", "= ", "=1+", "=(1", "=1)", "=SUM(1", "=\"open", "=A1:", "=ROUND(1)", "=IF(1)",
+        "=ABS(1,2)", "=1 2", "=Sheet1!A1", "=A1;B1", "={1,2}", "=#WHAT"}) {
     SCOPED_TRACE(bad);
     EXPECT_FALSE(type("H1", bad, Notation::A1));
     EXPECT_EQ(sheet::displayText(value("H1")), "keep");
@@ -150,16 +150,11 @@ TEST_F(FormulaSheet, ValuesFollowChangedInputs) {
 
 TEST(FormulaText, CanonicalFormKeepsWhatWasTypedButOrdersRanges) {
   const Case cases[] = {
-      {"SUM(E10:E8)", "SUM(E8:E10)"},
-      {"sum(e8:e10)", "SUM(E8:E10)"},
-      {"SUM(B3:A1)", "SUM(A1:B3)"},
-      {"SUM($E10:E$8)", "SUM($E$8:E10)"},
-      {"SUM(D:B)", "SUM(B:D)"},
-      {"SUM(5:3)", "SUM(3:5)"},
-      {"(F17/D17)", "(F17/D17)"},
-      {"\"say \"\"hi\"\"\" & a1", "\"say \"\"hi\"\"\" & A1"},
-      {"true+#ref!", "TRUE+#REF!"},
-      {"MID4(D5)", "MID4(D5)"},
+      {"SUM(E10:E8)", "SUM(E8:E10)"}, {"sum(e8:e10)", "SUM(E8:E10)"},
+      {"SUM(B3:A1)", "SUM(A1:B3)"},   {"SUM($E10:E$8)", "SUM($E$8:E10)"},
+      {"SUM(D:B)", "SUM(B:D)"},       {"SUM(5:3)", "SUM(3:5)"},
+      {"(F17/D17)", "(F17/D17)"},     {"\"say \"\"hi\"\"\" & a1", "\"say \"\"hi\"\"\" & A1"},
+      {"true+#ref!", "TRUE+#REF!"},   {"MID4(D5)", "MID4(D5)"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -192,7 +187,8 @@ TEST(FormulaText, R1C1IsConvertedRelativeToTheCell) {
     SCOPED_TRACE(c.r1c1);
     EXPECT_EQ(sheet::formula::fromR1C1(c.r1c1, c.row, c.col).value_or("<refused>"), c.a1);
   }
-  EXPECT_EQ(sheet::formula::toR1C1("D5*$E$8+SUM(E8:E10)", 5, 6), "RC[-2]*R8C5+SUM(R[3]C[-1]:R[5]C[-1])");
+  EXPECT_EQ(sheet::formula::toR1C1("D5*$E$8+SUM(E8:E10)", 5, 6),
+            "RC[-2]*R8C5+SUM(R[3]C[-1]:R[5]C[-1])");
   EXPECT_FALSE(sheet::formula::fromR1C1("R0C1", 1, 1));
   EXPECT_FALSE(sheet::formula::fromR1C1("R1C1:", 1, 1));
 }

@@ -11,12 +11,12 @@
 namespace {
 
 const char* const kPieces[] = {
-    "SUM(",  "MIN(",   "MAX(", "AVERAGE(", "ROUND(", "IF(",  "ABS(", "MID4(", "(",   ")",
-    ",",     "+",      "-",    "*",        "/",      "^",    "&",    "%",     "=",   "<>",
-    "<=",    ">",      "A1",   "$B$2",     "E8:E10", "C:D",  "3:4",  "XFD1048576", "A0",
-    "1",     "2.5",    ".5",   "1E308",    "1E-3",   "\"t\"", "\"",  "TRUE",  "#REF!", "#DIV/0!",
-    " ",     "R",      "C",    "RC",       "R[-1]C", "R1C1", "C[2]", "[",     "]",   ":",
-    "\xE1",  "\x01",   "@",    "$",        "!",      "'",    ";",    "{",     "name"};
+    "SUM(", "MIN(", "MAX(",  "AVERAGE(", "ROUND(", "IF(",  "ABS(", "MID4(",      "(",       ")",
+    ",",    "+",    "-",     "*",        "/",      "^",    "&",    "%",          "=",       "<>",
+    "<=",   ">",    "A1",    "$B$2",     "E8:E10", "C:D",  "3:4",  "XFD1048576", "A0",      "1",
+    "2.5",  ".5",   "1E308", "1E-3",     "\"t\"",  "\"",   "TRUE", "#REF!",      "#DIV/0!", " ",
+    "R",    "C",    "RC",    "R[-1]C",   "R1C1",   "C[2]", "[",    "]",          ":",       "\xE1",
+    "\x01", "@",    "$",     "!",        "'",      ";",    "{",    "name"};
 
 std::string randomText(std::mt19937& rng) {
   std::uniform_int_distribution<int> count(0, 12);
@@ -31,9 +31,14 @@ std::string mutate(std::string s, std::mt19937& rng) {
   for (int n = std::uniform_int_distribution<int>(1, 3)(rng); n > 0 && !s.empty(); --n) {
     const std::size_t at = std::uniform_int_distribution<std::size_t>(0, s.size() - 1)(rng);
     switch (std::uniform_int_distribution<int>(0, 2)(rng)) {
-      case 0: s[at] = char(byte(rng)); break;
-      case 1: s.erase(at, 1); break;
-      default: s.insert(at, 1, char(byte(rng)));
+      case 0:
+        s[at] = char(byte(rng));
+        break;
+      case 1:
+        s.erase(at, 1);
+        break;
+      default:
+        s.insert(at, 1, char(byte(rng)));
     }
   }
   return s;
@@ -45,7 +50,8 @@ TEST(RandomFormulas, NeverCrashAndCanonicalFormIsStable) {
   auto& ws = *book.sheet(0);
   for (int r = 1; r <= 4; ++r)
     for (int c = 1; c <= 5; ++c) ws.setValue(r, c, sheet::CellValue::ofNumber(r * c));
-  const std::string seeds[] = {"SUM(E8:E10)", "10*C5*E5", "(F17/D17)", "IF(A1>2,\"a\",B2)",
+  const std::string seeds[] = {"SUM(E8:E10)",         "10*C5*E5",
+                               "(F17/D17)",           "IF(A1>2,\"a\",B2)",
                                "ROUND(A1/3,2)&\"x\"", "R[-1]C*RC[1]"};
   for (int i = 0; i < 4000; ++i) {
     std::string body = i % 2 ? randomText(rng) : mutate(seeds[i % std::size(seeds)], rng);

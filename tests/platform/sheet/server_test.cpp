@@ -114,7 +114,8 @@ TEST_F(Server, RefusedSelectionsKeepThePreviousOne) {
 
 TEST_F(Server, PasteEntersTypedA1Formulas) {
   read("Workbooks.Add");
-  for (auto [at, v] : {std::pair{"E8", "2"}, {"E9", "3.5"}, {"E10", "4"}, {"D17", "0"}, {"F17", "5"}})
+  for (auto [at, v] :
+       {std::pair{"E8", "2"}, {"E9", "3.5"}, {"E10", "4"}, {"D17", "0"}, {"F17", "5"}})
     write(std::string("Range(\"") + at + "\").FormulaR1C1", v);
   struct PasteCase {
     const char* cell;

@@ -91,8 +91,10 @@ TEST_F(XlsxFile, ReadsBackThroughOurReader) {
       continue;
     }
     EXPECT_EQ(it->second.kind, e.kind);
-    if (e.kind == K::Text) EXPECT_EQ(it->second.text, e.text);
-    else EXPECT_EQ(it->second.number, e.number);
+    if (e.kind == K::Text)
+      EXPECT_EQ(it->second.text, e.text);
+    else
+      EXPECT_EQ(it->second.number, e.number);
   }
 }
 
