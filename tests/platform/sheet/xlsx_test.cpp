@@ -152,3 +152,36 @@ sys.exit(1 if problems else 0)
 
 }  // namespace
 }  // namespace sheettest
+
+namespace sheettest {
+namespace {
+
+// The binary workbook made once with LibreOffice for the readers' tests: its formula cells
+// answer the results stored with them.
+class LegacyFile : public ExcelDriver {};
+
+TEST_F(LegacyFile, OpensWithFormulaResults) {
+  const std::string path = std::string(SHEET_READ_DATA) + "/book.xls";
+  ASSERT_NE(read("Workbooks.Open(\"" + path + "\")"), "GetPropertyFailed");
+  struct Expect {
+    const char* cell;
+    std::string value;
+  };
+  const Expect expected[] = {
+      {"Cells(1,1).Value", text::ansi("Maíz molido")},
+      {"Cells(1,2).Value", "12.5"},
+      {"Cells(2,1).Value", "25"},
+      {"Cells(2,2).Value", "#DIV/0!"},
+      {"Cells(3,1).Value", "trailing  "},
+      {"Cells(7,1).Value", "#N/A"},
+      {"Cells(99,9).Value", ""},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.cell);
+    EXPECT_EQ(read(e.cell), e.value);
+  }
+  EXPECT_EQ(read("ActiveSheet.Name"), "Datos");
+}
+
+}  // namespace
+}  // namespace sheettest
