@@ -90,6 +90,11 @@ TEST_F(Server, ValueEntryAndReads) {
   EXPECT_EQ(read("ActiveCell.Formula"), "=B1+1");
   // Several cells answer no single value.
   EXPECT_EQ(read("Range(\"A1:B2\").Value"), kFailed);
+  // A formula written into several cells is shifted to each of them.
+  write("Range(\"D1:D3\").Formula", "=C1*2");
+  EXPECT_EQ(read("Range(\"D3\").Formula"), "=C3*2");
+  write("Range(\"E1:E2\").Value", "7");
+  EXPECT_EQ(read("Range(\"E2\").Value"), "7");
 }
 
 TEST_F(Server, RefusedSelectionsKeepThePreviousOne) {
