@@ -362,6 +362,22 @@ TEST_F(WordReportRun, ReportNumberAndOptionsGiveTheDocument) {
   }
 }
 
+// Numbers of the word processor's side without a routine start it and leave no document.
+TEST_F(WordReportRun, NumbersWithoutARoutineLeaveNoDocument) {
+  for (int reporte : {20, 28, 33, 22}) {
+    SCOPED_TRACE(reporte);
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
+    std::string error;
+    ASSERT_TRUE(demo::writeTables(fixture(kAllOn), error)) << error;
+    ASSERT_TRUE(demo::writeVelmIni(dir_.string(), reporte, error)) << error;
+    const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" +
+                                (dir_ / "config").string() +
+                                "' '" ORVEX01_PATH "' </dev/null >stdout.txt 2>stderr.txt";
+    EXPECT_EQ(run(command), 0) << slurp(dir_ / "stderr.txt");
+    EXPECT_FALSE(fs::exists(dir_ / "Document1.docx"));
+  }
+}
+
 // LibreOffice lays the document out as a word processor would; pdftotext shows its lines.
 TEST_F(WordReportRun, LibreOfficeRendersTheLines) {
   if (run("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0) {
