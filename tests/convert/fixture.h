@@ -98,10 +98,13 @@ inline void writeBytes(const std::filesystem::path& path, const std::string& byt
 
 class TempFolder : public ::testing::Test {
  protected:
+  // Where the working folder is made.
+  virtual std::string root() const { return "/tmp"; }
+
   void SetUp() override {
     previous_ = std::filesystem::current_path();
-    char pattern[] = "/tmp/orvex-convert-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = root() + "/orvex-convert-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     folder_ = pattern;
     std::filesystem::current_path(folder_);
     files::setBusyWait(std::chrono::milliseconds(100));
