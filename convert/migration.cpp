@@ -1,6 +1,7 @@
 #include "convert/migration.h"
 
 #include <cstring>
+#include <vector>
 
 #include "convert/write_barrier.h"
 #include "platform/files/table_file.h"
@@ -9,6 +10,12 @@ namespace convert {
 
 namespace {
 constexpr const char* kTargetName = "CONV0001";
+constexpr std::size_t kRun = 256;
+
+struct Held {
+  std::vector<std::uint8_t> record;
+  std::string memo;
+};
 
 std::string errorMessage(int code) {
   return "Error: " +
@@ -76,16 +83,33 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   to.stream();
   screen_.progressOpen();
   screen_.progressShow(COUNT);
-  for (;;) {
-    from.next();
-    if (files::errorCode() == files::kRecordNotAvailable) break;
-    if (CHECKERROR()) return Outcome::Stopped;
-    step.assign(from, to);
-    to.append();
-    if (CHECKERROR()) return Outcome::Stopped;
-    ++COUNT;
-    screen_.progressShow(COUNT);
-    reach(Checkpoint::Record);
+  // Records are read in runs and then carried over one by one: the driver drops what it has
+  // read ahead of a file whenever the program writes any file, so strict alternation would
+  // read every record a run's length of times.
+  std::vector<Held> run(kRun);
+  for (bool atEnd = false; !atEnd;) {
+    std::size_t held = 0;
+    while (held < kRun) {
+      from.next();
+      if (files::errorCode() == files::kRecordNotAvailable) {
+        atEnd = true;
+        break;
+      }
+      if (CHECKERROR()) return Outcome::Stopped;
+      run[held].record.assign(from.record().begin(), from.record().end());
+      run[held].memo.assign(from.memo());
+      ++held;
+    }
+    for (std::size_t i = 0; i < held; ++i) {
+      from.record().swap(run[i].record);
+      from.memo().swap(run[i].memo);
+      step.assign(from, to);
+      to.append();
+      if (CHECKERROR()) return Outcome::Stopped;
+      ++COUNT;
+      screen_.progressShow(COUNT);
+      reach(Checkpoint::Record);
+    }
   }
 
   from.flush();
