@@ -367,3 +367,21 @@ TEST_F(MigrationTest, ForIngKeepsItsOrderInEveryKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MigrationTest, NoRecordIsLostOrRepeatedWhateverTheCount) {
+  for (int n : {1, 255, 256, 257, 512, 600}) {
+    SCOPED_TRACE(n);
+    const std::vector<Row> rows = samples.many(n, &Samples::forNut2);
+    writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", rows);
+    screen = {};
+    const Outcome r = run(3);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.count, n);
+    EXPECT_EQ(screen.windows.at(0).back(), n);
+    expectConverted(tables::old::forNut2Layout(), rows, tables::forNutLayout(), "FOR_NUT.TPS");
+  }
+}
+
+}  // namespace
