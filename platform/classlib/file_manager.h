@@ -13,6 +13,7 @@
 
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/levels.h"
+#include "platform/files/fields.h"
 #include "platform/files/table_file.h"
 
 namespace classlib {
