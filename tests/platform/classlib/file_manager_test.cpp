@@ -20,7 +20,8 @@ files::Layout nutsLayout() {
   l.prefix = "NUT";
   l.fileName = "NUTS.TPS";
   l.recordSize = 12;
-  l.fields = {{"CODIGO", files::FieldType::Short, 0, 2}, {"NOMBRE", files::FieldType::String, 2, 10}};
+  l.fields = {{"CODIGO", files::FieldType::Short, 0, 2},
+              {"NOMBRE", files::FieldType::String, 2, 10}};
   l.keys = {{"KCODIGO", true, {{0}}}, {"KNOMBRE", true, {{1}}}};
   return l;
 }

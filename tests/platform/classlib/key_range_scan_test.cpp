@@ -25,7 +25,8 @@ class Access : public FileManager {
   }
   static files::Layout makeLayout() {
     files::Layout l{"SCAN", "SCA", "SCAN.TPS", 4, {}, {}, {}};
-    l.fields = {{"GRUPO", files::FieldType::Short, 0, 2}, {"NUMERO", files::FieldType::Short, 2, 2}};
+    l.fields = {{"GRUPO", files::FieldType::Short, 0, 2},
+                {"NUMERO", files::FieldType::Short, 2, 2}};
     l.keys = {{"KGRUPO", true, {{0}, {1}}}};
     return l;
   }
@@ -60,11 +61,11 @@ TEST_F(KeyRangeScanTest, ReadsTheRangeOnceAndStopsAtItsEnd) {
     int reads;
     std::vector<int> processed;  // numbers * 10 + group
   } cases[] = {
-      {2, 3, {12, 22}},            // the range, then one read past it
-      {4, 1, {}},                  // empty range before other records: one read, none processed
-      {6, 0, {}},                  // range at the end: nothing read
-      {5, 1, {15}},                // last record: no read after it
-      {0, 4, {12, 22, 13, 15}},    // whole table in key order
+      {2, 3, {12, 22}},          // the range, then one read past it
+      {4, 1, {}},                // empty range before other records: one read, none processed
+      {6, 0, {}},                // range at the end: nothing read
+      {5, 1, {15}},              // last record: no read after it
+      {0, 4, {12, 22, 13, 15}},  // whole table in key order
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.group);
