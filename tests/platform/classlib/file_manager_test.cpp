@@ -89,6 +89,10 @@ class FileManagerTest : public ::testing::Test {
   void addRaw(int code, const char* name) {
     files::TableFile other(layout, "NUTS");
     other.open();
+    if (files::errorCode() == files::kFileNotFound) {
+      other.create();
+      if (!other.isOpen()) other.open();
+    }
     other.clear();
     kCodigo.set(other.record(), static_cast<std::int16_t>(code));
     kNombre.set(other.record(), name);
