@@ -159,6 +159,11 @@ TEST_F(TableObjectsTest, ASecondThreadGetsItsOwnCompleteSet) {
   EXPECT_EQ(tables::keyRegistrations(TableId::NUTRIENTES), 1);
   EXPECT_EQ(tables::keyRegistrations(TableId::FORMULAS), 0);  // the other thread's use
   EXPECT_TRUE(std::filesystem::exists("FORMULAS.TPS"));
+  // The thread's end killed its objects: nothing of it holds FORMULAS open any more.
+  files::TableFile alone(tables::fileOf(TableId::FORMULAS).layout());
+  alone.open(files::kReadWriteDenyWrite);
+  EXPECT_EQ(files::errorCode(), 0);
+  alone.close();
 }
 
 TEST_F(TableObjectsTest, GroupsOpenEveryReachableTableOnceAndCloseSymmetrically) {
