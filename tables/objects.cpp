@@ -45,6 +45,7 @@ struct ThreadTables {
   std::array<std::unique_ptr<TableRelate>, kTableCount> hideRelate;  // owning
   std::array<classlib::FileManager*, kTableCount> access{};
   std::array<classlib::RelationManager*, kTableCount> relate{};
+  std::array<bool, kTableCount> awaitingInit{};  // built, INIT not yet run
 
   ~ThreadTables() {
     // A thread that ends without its DICTIONARY still closes its files cleanly.
@@ -62,9 +63,10 @@ ThreadTables& thisThread() {
 void buildObjects(std::span<const TableId> order) {
   ThreadTables& t = thisThread();
   for (TableId id : order) {
-    if (t.hideRelate[at(id)]) continue;  // already built on this thread
+    if (t.hideRelate[at(id)]) continue;  // a repeated build keeps the live objects
     t.hideAccess[at(id)] = std::make_unique<TableAccess>(id);
     t.hideRelate[at(id)] = std::make_unique<TableRelate>(id);
+    t.awaitingInit[at(id)] = true;
   }
   for (TableId id : order) t.relate[at(id)] = t.hideRelate[at(id)].get();
 }
@@ -72,7 +74,9 @@ void buildObjects(std::span<const TableId> order) {
 void initObjects(std::span<const TableId> order) {
   ThreadTables& t = thisThread();
   for (TableId id : order) {
-    if (t.hideRelate[at(id)]) t.hideRelate[at(id)]->init();
+    if (!t.awaitingInit[at(id)]) continue;
+    t.awaitingInit[at(id)] = false;
+    t.hideRelate[at(id)]->init();
   }
 }
 

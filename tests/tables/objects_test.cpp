@@ -90,13 +90,25 @@ TEST(TableObjectsLifecycle, FirstThreadBuildsOnlyThroughDctInitAndKillClearsEver
     EXPECT_FALSE(tables::relateOf(id)->relationsAdded());
     EXPECT_EQ(tables::accessOf(id)->fileNameValue, tables::labelOf(id));
   }
+  // A repeated build leaves the live objects as they are.
+  classlib::FileManager* nutrientes = tables::access::NUTRIENTES();
+  nutrientes->useFile(classlib::kUseForWork);
+  tables::dctInit();
+  EXPECT_EQ(tables::access::NUTRIENTES(), nutrientes);
+  EXPECT_TRUE(nutrientes->isOpen());
+  EXPECT_EQ(nutrientes->keys().size(), 2u);
   tables::dctKill();
   tables::dctKill();  // again: nothing left to kill
   for (TableId id : tables::allTables()) {
     EXPECT_EQ(tables::accessOf(id), nullptr);
     EXPECT_EQ(tables::relateOf(id), nullptr);
   }
-  EXPECT_TRUE(std::filesystem::is_empty(folder.path()));  // no file touched
+  for (TableId id : tables::allTables()) {
+    // Killing touched no file: only the one table used has one.
+    EXPECT_EQ(std::filesystem::exists(tables::fileOf(id).layout().fileName),
+              id == TableId::NUTRIENTES)
+        << tables::labelOf(id);
+  }
 }
 
 TEST_F(TableObjectsTest, KeysAreRegisteredOnceOnFirstUseInOrderWithTheirNames) {
