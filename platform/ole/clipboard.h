@@ -10,10 +10,10 @@ namespace ole {
 
 class Clipboard {
  public:
-  bool open();   // false when already open
-  bool close();  // false when not open
-  bool empty();  // false when not open
-  bool setText(std::string_view ansi);  // false when not open
+  bool open();                              // false when already open
+  bool close();                             // false when not open
+  bool empty();                             // false when not open
+  bool setText(std::string_view ansi);      // false when not open
   std::optional<std::string> text() const;  // nullopt when it holds nothing
   bool isOpen() const { return open_; }
 
@@ -24,5 +24,10 @@ class Clipboard {
 
 // The process's clipboard.
 Clipboard& clipboard();
+
+// Puts a text on the clipboard the way the runtime does: opens it, empties it, stores the text
+// without its trailing blanks unless nothing is left, closes it. False (and nothing changed)
+// when the clipboard is already open.
+bool putClipboardText(std::string_view ansi);
 
 }  // namespace ole

@@ -1,0 +1,241 @@
+#include "platform/ole/container.h"
+
+#include <memory>
+#include <mutex>
+
+#include "platform/ole/thread_lock.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+
+namespace ole {
+
+namespace {
+
+constexpr std::size_t kMaxHandles = 4096;
+
+std::string handleName(const ObjectPtr& object) {
+  std::string name;
+  for (const char c : object->typeName()) {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_') {
+      name += c;
+    }
+  }
+  if (name.empty() || (name[0] >= '0' && name[0] <= '9')) name.insert(0, "Object");
+  return name;
+}
+
+}  // namespace
+
+void OleControl::setCreate(std::string_view progId) {
+  ThreadLockGuard lock;
+  const std::string id(text::clip(progId));
+  record(CallKind::Create, {}, id, {});
+  application_.reset();
+  dropHandles();
+  if (AutomationServer* server = startServer(id)) application_ = server->application();
+}
+
+void OleControl::setLanguage(std::int32_t localeId) {
+  ThreadLockGuard lock;
+  record(CallKind::Language, {}, text::numberText(localeId), {});
+  language_ = localeId;
+}
+
+void OleControl::setReportException(bool on) {
+  ThreadLockGuard lock;
+  record(CallKind::ReportException, {}, on ? "1" : "0", {});
+  reportException_ = on;
+}
+
+void OleControl::deactivate() {
+  ThreadLockGuard lock;
+  record(CallKind::Deactivate, {}, {}, {});
+  application_.reset();
+  dropHandles();
+}
+
+std::string OleControl::getProperty(std::string_view expression) {
+  std::string answer;
+  if (!application_) {
+    answer = kNoInterface;
+  } else {
+    const auto chain = expr::parse(expression);
+    const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
+    answer = result ? answerText(*result) : std::string(kGetFailed);
+  }
+  record(CallKind::Read, std::string(expression), {}, answer);
+  return answer;
+}
+
+void OleControl::setProperty(std::string_view expression, std::string_view value) {
+  record(CallKind::Write, std::string(expression), std::string(value), {});
+  if (!application_) return;
+  const auto chain = expr::parse(expression);
+  if (!chain) return;
+  assign(*chain, Value(std::string(value)));
+}
+
+void OleControl::record(CallKind kind, std::string text, std::string value, std::string answer) {
+  transcript_.push_back(
+      Call{kind, std::move(text), std::move(value), std::move(answer), threadLockHeld()});
+}
+
+ObjectPtr OleControl::walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth) {
+  ObjectPtr current;
+  std::size_t first = 0;
+  if (chain.handle) {
+    const auto it = handles_.find(*chain.handle);
+    if (it == handles_.end()) return nullptr;
+    current = it->second;
+  } else {
+    current = application_;
+    // "Application." in front names the object the expression starts from anyway.
+    if (!chain.steps.empty() && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called) {
+      first = 1;
+    }
+  }
+  for (std::size_t i = first; i < stepsToWalk; ++i) {
+    const Result next = call(current, chain.steps[i], depth);
+    if (!next || !next->isObject() || !next->object()) return nullptr;
+    current = next->object();
+  }
+  return current;
+}
+
+Result OleControl::evaluate(const expr::Chain& chain, int depth) {
+  if (depth > expr::kMaxNesting) return std::nullopt;
+  if (chain.steps.empty()) {
+    ObjectPtr head = walk(chain, 0, depth);
+    if (!head) return std::nullopt;
+    return Value(head);
+  }
+  ObjectPtr target = walk(chain, chain.steps.size() - 1, depth);
+  if (!target) return std::nullopt;
+  const expr::Step& last = chain.steps.back();
+  if (!chain.handle && chain.steps.size() == 1 && last.name == "APPLICATION" && !last.called) {
+    return Value(target);
+  }
+  return call(target, last, depth);
+}
+
+bool OleControl::assign(const expr::Chain& chain, const Value& value) {
+  if (chain.steps.empty()) return false;
+  const expr::Step& last = chain.steps.back();
+  if (!chain.handle && chain.steps.size() == 1 && last.name == "APPLICATION") return false;
+  ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
+  if (!target) return false;
+  if (target == application_ && last.name == "RUN") return false;
+  Args args;
+  if (!arguments(last, 0, args)) return false;
+  return target->put(last.name, args, value);
+}
+
+Result OleControl::call(const ObjectPtr& target, const expr::Step& step, int depth) {
+  // No macro of any name runs: the application's Run is refused before its arguments are
+  // even looked at.
+  if (target == application_ && step.name == "RUN") return std::nullopt;
+  Args args;
+  if (!arguments(step, depth, args)) return std::nullopt;
+  return target->invoke(step.name, args);
+}
+
+bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
+  out.clear();
+  out.reserve(step.args.size());
+  for (const expr::Argument& arg : step.args) {
+    using Kind = expr::Argument::Kind;
+    switch (arg.kind) {
+      case Kind::Empty:
+        out.emplace_back(std::nullopt);
+        break;
+      case Kind::Text:
+        out.emplace_back(Value(arg.text));
+        break;
+      case Kind::Integer:
+        out.emplace_back(Value(arg.integer));
+        break;
+      case Kind::Decimal:
+        out.emplace_back(Value(arg.decimal));
+        break;
+      case Kind::Boolean:
+        out.emplace_back(Value(arg.boolean));
+        break;
+      case Kind::Chain: {
+        Result value = evaluate(*arg.chain, depth + 1);
+        if (!value) return false;
+        out.emplace_back(std::move(*value));
+        break;
+      }
+    }
+  }
+  return true;
+}
+
+std::string OleControl::answerText(const Value& value) {
+  // Booleans answer as automation's numbers (-1 and 0), so that a read taken as a number
+  // sees true as -1, the way the callers test it.
+  if (const bool* b = std::get_if<bool>(&value.v)) return *b ? "-1" : "0";
+  if (value.isObject()) return value.object() ? handleFor(value.object()) : std::string();
+  return value.text();
+}
+
+std::string OleControl::handleFor(const ObjectPtr& object) {
+  std::uint64_t id = 0;
+  if (const auto known = handleIds_.find(object.get()); known != handleIds_.end()) {
+    id = known->second;
+  } else {
+    id = nextHandle_++;
+    handles_[id] = object;
+    handleIds_[object.get()] = id;
+    handleOrder_.push_back(id);
+    while (handleOrder_.size() > kMaxHandles) {
+      const auto oldest = handles_.find(handleOrder_.front());
+      handleIds_.erase(oldest->second.get());
+      handles_.erase(oldest);
+      handleOrder_.pop_front();
+    }
+  }
+  return handleName(object) + "#" + text::numberText(static_cast<std::int64_t>(id));
+}
+
+void OleControl::dropHandles() {
+  handles_.clear();
+  handleIds_.clear();
+  handleOrder_.clear();
+}
+
+namespace {
+
+struct Controls {
+  std::mutex mutex;
+  std::map<std::pair<WindowHandle, std::int32_t>, std::unique_ptr<OleControl>> byKey;
+};
+
+Controls& controls() {
+  static Controls c;
+  return c;
+}
+
+}  // namespace
+
+OleControl& oleControl(WindowHandle window, std::int32_t number) {
+  Controls& c = controls();
+  std::lock_guard lock(c.mutex);
+  auto& slot = c.byKey[{window, number}];
+  if (!slot) slot = std::make_unique<OleControl>();
+  return *slot;
+}
+
+void releaseControls(WindowHandle window) {
+  Controls& c = controls();
+  std::lock_guard lock(c.mutex);
+  for (auto it = c.byKey.begin(); it != c.byKey.end();) {
+    if (it->first.first == window) {
+      it = c.byKey.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace ole

@@ -1,0 +1,77 @@
+#pragma once
+// The OLE container control: binds one automation server's application object and evaluates
+// object-model expressions against it. Addressed by window and control number.
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/ole/automation.h"
+#include "platform/ole/expression.h"
+#include "platform/ole/transcript.h"
+
+namespace ole {
+
+// The control's answers when it cannot evaluate.
+inline constexpr std::string_view kNoInterface = "No ole automation interface";
+inline constexpr std::string_view kGetFailed = "GetPropertyFailed";
+
+class OleControl {
+ public:
+  // The control's own properties; each takes the global thread lock for its duration.
+  // Create starts the server registered for the ProgID and binds its application object; an
+  // unknown ProgID leaves the control without one.
+  void setCreate(std::string_view progId);
+  void setLanguage(std::int32_t localeId);
+  void setReportException(bool on);
+  // Lets the server go; the server itself keeps running.
+  void deactivate();
+
+  // Named property read: evaluates the expression (calling what it names) and answers with
+  // the result as text; object results come back as a handle text such as "Workbook#1".
+  std::string getProperty(std::string_view expression);
+  // Named property write: sets the property the expression names to the text; failures are
+  // silent.
+  void setProperty(std::string_view expression, std::string_view value);
+
+  bool hasObject() const { return application_ != nullptr; }
+  std::int32_t language() const { return language_; }
+  bool reportException() const { return reportException_; }
+
+  const std::vector<Call>& transcript() const { return transcript_; }
+  void clearTranscript() { transcript_.clear(); }
+
+ private:
+  Result evaluate(const expr::Chain& chain, int depth);
+  bool assign(const expr::Chain& chain, const Value& value);
+  // Walks every step but the last; nullptr when a step fails or is not an object.
+  ObjectPtr walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth);
+  Result call(const ObjectPtr& target, const expr::Step& step, int depth);
+  bool arguments(const expr::Step& step, int depth, Args& out);
+  std::string answerText(const Value& value);
+  std::string handleFor(const ObjectPtr& object);
+  void dropHandles();
+  void record(CallKind kind, std::string text, std::string value, std::string answer);
+
+  ObjectPtr application_;
+  std::int32_t language_ = 0;
+  bool reportException_ = false;
+  std::vector<Call> transcript_;
+  // Objects handed out as handle texts, oldest first; the oldest go when there are too many.
+  std::map<std::uint64_t, ObjectPtr> handles_;
+  std::map<const AutomationObject*, std::uint64_t> handleIds_;
+  std::deque<std::uint64_t> handleOrder_;
+  std::uint64_t nextHandle_ = 1;
+};
+
+// An opaque window identity (the address of whatever window object holds the control).
+using WindowHandle = const void*;
+
+// The control with that number on that window, made on first use.
+OleControl& oleControl(WindowHandle window, std::int32_t number);
+// The window closed: its controls go (the servers they created keep running).
+void releaseControls(WindowHandle window);
+
+}  // namespace ole
