@@ -25,16 +25,16 @@ TEST(Orvex01, FirstRunInAnEmptyFolderCreatesTheTablesAndTheDefaultParameters) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  // Every table but TAGING, which only the report windows open.
+  // Every table MAIN opens; TAGING too once a report window has opened it.
   std::set<std::string> tableFiles;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() == ".TPS" && name.front() != '.') tableFiles.insert(name);
   }
+  tableFiles.erase(tables::tagingLayout().fileName);
   std::set<std::string> expected;
-  for (const files::Layout& layout : tables::layouts()) {
-    if (&layout != &tables::tagingLayout()) expected.insert(layout.fileName);
-  }
+  for (const files::Layout& layout : tables::layouts()) expected.insert(layout.fileName);
+  expected.erase(tables::tagingLayout().fileName);
   EXPECT_EQ(tableFiles, expected);
 
   const auto records = apptest::allRecords(tables::parametrosLayout());
