@@ -49,6 +49,12 @@ class Walk {
       : t_(t), complex_(complex), options_(o) {}
 
   void run(const std::function<void(const SolutionBlock&)>& each) {
+    // The procedure has opened the tables already; a table left closed would otherwise lose
+    // the scan's start position and read as empty.
+    for (FileManager* m :
+         {&t_.formulas, &t_.forIng, &t_.ingredientes, &t_.forNut, &t_.nutrientes}) {
+      m->useFile(classlib::kUseForWork);
+    }
     FileManager& formulas = t_.formulas;
     formulas.file()->clear();
     FOR::COMPLEJO.set(formulas.buffer(), complex_);
