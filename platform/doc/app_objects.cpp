@@ -1,0 +1,246 @@
+#include <string_view>
+
+#include "platform/doc/objects.h"
+#include "platform/doc/values.h"
+
+namespace doc {
+
+namespace {
+
+using ole::Args;
+using ole::Result;
+using ole::Value;
+
+// The largest margin the page set-up takes, in points (22 inches).
+constexpr double kMaxMargin = 1584;
+
+class PageSetupObject : public ole::AutomationObject {
+ public:
+  explicit PageSetupObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
+  std::string typeName() const override { return "PageSetup"; }
+
+  Result invoke(std::string_view m, const Args& args) override {
+    if (!args.empty()) return std::nullopt;
+    const PageSetup& p = d_->page;
+    if (m == "PAPERSIZE") return Value(p.paperSize);
+    if (m == "ORIENTATION") return Value(p.orientation);
+    if (double* margin = marginOf(m)) return Value(*margin);
+    return std::nullopt;
+  }
+
+  bool put(std::string_view m, const Args& args, const Value& value) override {
+    if (!args.empty()) return false;
+    PageSetup next = d_->page;
+    if (m == "PAPERSIZE") {
+      const auto code = integerOf(value);
+      if (!code || !PageSetup::knownPaperSize(static_cast<int>(*code))) return false;
+      next.paperSize = static_cast<int>(*code);
+    } else if (m == "ORIENTATION") {
+      const auto o = integerOf(value);
+      if (!o || (*o != 0 && *o != 1)) return false;
+      next.orientation = static_cast<int>(*o);
+    } else if (marginOf(m)) {
+      const auto points = numberOf(value);
+      if (!points || *points < 0 || *points > kMaxMargin) return false;
+      *marginOf(m, next) = *points;
+    } else {
+      return false;
+    }
+    // Margins that leave no room for text are refused, as the page set-up dialog does.
+    if ((next.leftMargin + next.rightMargin) * 20 >= next.widthTwips() ||
+        (next.topMargin + next.bottomMargin) * 20 >= next.heightTwips())
+      return false;
+    d_->page = next;
+    return true;
+  }
+
+ private:
+  double* marginOf(std::string_view m) { return marginOf(m, d_->page); }
+  static double* marginOf(std::string_view m, PageSetup& p) {
+    if (m == "TOPMARGIN") return &p.topMargin;
+    if (m == "BOTTOMMARGIN") return &p.bottomMargin;
+    if (m == "LEFTMARGIN") return &p.leftMargin;
+    if (m == "RIGHTMARGIN") return &p.rightMargin;
+    return nullptr;
+  }
+  std::shared_ptr<Document> d_;
+};
+
+// Seek views: 0 main text; 1 and 9 the (current page's) primary header; 4 and 10 the footer.
+std::optional<StoryId> storyOfSeekView(std::int64_t v) {
+  switch (v) {
+    case 0:
+      return StoryId::Main;
+    case 1:
+    case 9:
+      return StoryId::Header;
+    case 4:
+    case 10:
+      return StoryId::Footer;
+    default:
+      return std::nullopt;
+  }
+}
+
+constexpr int kPrintView = 3;
+
+class ViewObject : public ole::AutomationObject {
+ public:
+  explicit ViewObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
+  std::string typeName() const override { return "View"; }
+
+  Result invoke(std::string_view m, const Args& args) override {
+    if (!args.empty()) return std::nullopt;
+    if (m == "TYPE") return Value(d_->viewType);
+    if (m == "SEEKVIEW") {
+      switch (d_->seek) {
+        case StoryId::Header:
+          return Value(1);
+        case StoryId::Footer:
+          return Value(4);
+        case StoryId::Main:
+          break;
+      }
+      return Value(0);
+    }
+    return std::nullopt;
+  }
+
+  bool put(std::string_view m, const Args& args, const Value& value) override {
+    if (!args.empty()) return false;
+    const auto v = integerOf(value);
+    if (!v) return false;
+    if (m == "TYPE") {
+      if (*v < 1 || *v > 7) return false;
+      d_->viewType = static_cast<int>(*v);
+      // Only print layout shows headers and footers; leaving it returns to the main text.
+      if (d_->viewType != kPrintView) d_->seek = StoryId::Main;
+      return true;
+    }
+    if (m == "SEEKVIEW") {
+      const auto story = storyOfSeekView(*v);
+      if (!story) return false;
+      if (*story != StoryId::Main && d_->viewType != kPrintView) return false;
+      if (*story != d_->seek && *story != StoryId::Main) {
+        // Entering a header or footer puts the insertion point at its start.
+        (*story == StoryId::Header ? d_->header : d_->footer).home();
+      }
+      d_->seek = *story;
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  std::shared_ptr<Document> d_;
+};
+
+class PaneObject : public ole::AutomationObject {
+ public:
+  explicit PaneObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
+  std::string typeName() const override { return "Pane"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    if (m == "VIEW" && args.empty()) return Value(ole::ObjectPtr(std::make_shared<ViewObject>(d_)));
+    return std::nullopt;
+  }
+  bool put(std::string_view, const Args&, const Value&) override { return false; }
+
+ private:
+  std::shared_ptr<Document> d_;
+};
+
+class WindowObject : public ole::AutomationObject {
+ public:
+  explicit WindowObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
+  std::string typeName() const override { return "Window"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    if (m == "ACTIVEPANE" && args.empty())
+      return Value(ole::ObjectPtr(std::make_shared<PaneObject>(d_)));
+    return std::nullopt;
+  }
+  bool put(std::string_view, const Args&, const Value&) override { return false; }
+
+ private:
+  std::shared_ptr<Document> d_;
+};
+
+class DocumentObject : public ole::AutomationObject {
+ public:
+  explicit DocumentObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
+  std::string typeName() const override { return "Document"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    if (m == "PAGESETUP" && args.empty())
+      return Value(ole::ObjectPtr(std::make_shared<PageSetupObject>(d_)));
+    return std::nullopt;
+  }
+  bool put(std::string_view, const Args&, const Value&) override { return false; }
+
+ private:
+  std::shared_ptr<Document> d_;
+};
+
+class DocumentsObject : public ole::AutomationObject {
+ public:
+  explicit DocumentsObject(std::shared_ptr<Session> s) : s_(std::move(s)) {}
+  std::string typeName() const override { return "Documents"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    if (m == "COUNT" && args.empty()) return Value(static_cast<std::int64_t>(s_->documents.size()));
+    if (m == "ADD") {
+      // A template would have to be read from a file this server cannot open.
+      for (std::size_t i = 0; i < args.size(); ++i)
+        if (argument(args, i)) return std::nullopt;
+      s_->add();
+      return Value(makeDocumentObject(s_->active));
+    }
+    return std::nullopt;
+  }
+  bool put(std::string_view, const Args&, const Value&) override { return false; }
+
+ private:
+  std::shared_ptr<Session> s_;
+};
+
+class ApplicationObject : public ole::AutomationObject {
+ public:
+  explicit ApplicationObject(std::shared_ptr<Session> s) : s_(std::move(s)) {}
+  std::string typeName() const override { return "Application"; }
+
+  Result invoke(std::string_view m, const Args& args) override {
+    if (m == "ACTIVATE" && args.empty()) return Value();
+    if (!args.empty()) return std::nullopt;  // "Run" and every other call with arguments
+    if (m == "APPLICATION") return Value(shared_from_this());
+    if (m == "VERSION") return Value("16.0");
+    if (m == "VISIBLE") return Value(s_->visible);
+    if (m == "DOCUMENTS") return Value(ole::ObjectPtr(std::make_shared<DocumentsObject>(s_)));
+    if (m == "SELECTION") return s_->active ? Result(Value(makeSelection(s_))) : std::nullopt;
+    // With no document open there is no active document or window.
+    if (!s_->active) return std::nullopt;
+    if (m == "ACTIVEDOCUMENT") return Value(makeDocumentObject(s_->active));
+    if (m == "ACTIVEWINDOW")
+      return Value(ole::ObjectPtr(std::make_shared<WindowObject>(s_->active)));
+    return std::nullopt;
+  }
+
+  bool put(std::string_view m, const Args& args, const Value& value) override {
+    if (m != "VISIBLE" || !args.empty()) return false;
+    const auto v = numberOf(value);
+    if (!v) return false;
+    s_->visible = *v != 0;
+    return true;
+  }
+
+ private:
+  std::shared_ptr<Session> s_;
+};
+
+}  // namespace
+
+ole::ObjectPtr makeDocumentObject(std::shared_ptr<Document> d) {
+  return std::make_shared<DocumentObject>(std::move(d));
+}
+
+ole::ObjectPtr makeApplication(std::shared_ptr<Session> session) {
+  return std::make_shared<ApplicationObject>(std::move(session));
+}
+
+}  // namespace doc

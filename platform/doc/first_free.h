@@ -1,0 +1,17 @@
+#pragma once
+// Writing a new file under the first free numbered name (Name1.ext, Name2.ext ...), claimed
+// exclusively so that no existing file is ever replaced, even one created meanwhile.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace doc {
+
+// The path written, or nullopt with `error` set; a file claimed but not fully written is
+// removed again.
+std::optional<std::filesystem::path> writeFirstFree(const std::filesystem::path& folder,
+                                                    std::string_view stem, std::string_view ext,
+                                                    std::string_view bytes, std::string& error);
+
+}  // namespace doc

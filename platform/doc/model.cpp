@@ -1,0 +1,204 @@
+#include "platform/doc/model.h"
+
+#include <array>
+#include <utility>
+
+namespace doc {
+
+std::size_t Paragraph::length() const {
+  std::size_t n = 0;
+  for (const Run& r : runs) n += r.length();
+  return n;
+}
+
+std::string Paragraph::text() const {
+  std::string out;
+  for (const Run& r : runs) {
+    switch (r.kind) {
+      case RunKind::Text:
+        out += r.text;
+        break;
+      case RunKind::LineBreak:
+        out += '\v';
+        break;
+      case RunKind::PageBreak:
+        out += '\f';
+        break;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Splits the run that holds `offset` so that a run boundary falls there; answers the index of
+// the first run after the boundary.
+std::size_t splitAt(Paragraph& p, std::size_t offset) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < p.runs.size(); ++i) {
+    if (pos == offset) return i;
+    const std::size_t len = p.runs[i].length();
+    if (offset < pos + len) {
+      Run tail = p.runs[i];
+      tail.text = p.runs[i].text.substr(offset - pos);
+      p.runs[i].text.resize(offset - pos);
+      p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+      return i + 1;
+    }
+    pos += len;
+  }
+  return p.runs.size();
+}
+
+}  // namespace
+
+Story::Story() : paras_(1) {}
+
+void Story::insertRun(Run run) {
+  Paragraph& p = paras_[para_];
+  const std::size_t at = splitAt(p, offset_);
+  const std::size_t len = run.length();
+  if (at > 0 && run.kind == RunKind::Text && p.runs[at - 1].kind == RunKind::Text &&
+      p.runs[at - 1].format == run.format) {
+    p.runs[at - 1].text += run.text;
+  } else {
+    p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(at), std::move(run));
+  }
+  offset_ += len;
+}
+
+void Story::typeText(std::string_view ansi, bool pageBreaks) {
+  std::size_t start = 0;
+  auto flush = [&](std::size_t end) {
+    if (end > start)
+      insertRun(Run{RunKind::Text, format_, std::string(ansi.substr(start, end - start))});
+  };
+  for (std::size_t i = 0; i < ansi.size(); ++i) {
+    const char c = ansi[i];
+    if (c != '\r' && c != '\n' && c != '\v' && c != '\f') continue;
+    flush(i);
+    start = i + 1;
+    if (c == '\r') {
+      endParagraph();
+      if (i + 1 < ansi.size() && ansi[i + 1] == '\n') start = ++i + 1;
+    } else if (c == '\n') {
+      endParagraph();
+    } else if (c == '\v') {
+      insertRun(Run{RunKind::LineBreak, format_, {}});
+    } else if (pageBreaks) {
+      insertPageBreak();
+    }
+  }
+  flush(ansi.size());
+}
+
+void Story::endParagraph() {
+  Paragraph& p = paras_[para_];
+  const std::size_t at = splitAt(p, offset_);
+  Paragraph next;
+  next.alignment = p.alignment;
+  next.runs.assign(std::make_move_iterator(p.runs.begin() + static_cast<std::ptrdiff_t>(at)),
+                   std::make_move_iterator(p.runs.end()));
+  p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(at), p.runs.end());
+  // The old mark travels with the text after the insertion point; the paragraph ended here
+  // gets a mark in the typing format.
+  next.mark = next.runs.empty() ? format_ : p.mark;
+  p.mark = format_;
+  paras_.insert(paras_.begin() + static_cast<std::ptrdiff_t>(para_) + 1, std::move(next));
+  ++para_;
+  offset_ = 0;
+}
+
+void Story::insertPageBreak() {
+  insertRun(Run{RunKind::PageBreak, format_, {}});
+  endParagraph();
+}
+
+std::size_t Story::home() {
+  std::size_t moved = offset_;
+  for (std::size_t i = 0; i < para_; ++i) moved += paras_[i].length() + 1;
+  para_ = 0;
+  offset_ = 0;
+  adoptFormatAtCursor();
+  return moved;
+}
+
+void Story::adoptFormatAtCursor() {
+  const Paragraph& p = paras_[para_];
+  if (p.runs.empty()) {
+    format_ = p.mark;
+    return;
+  }
+  // Typing continues in the format of the character before the insertion point, or of the
+  // first one at the start of a paragraph.
+  std::size_t pos = 0;
+  for (const Run& r : p.runs) {
+    pos += r.length();
+    if (offset_ == 0 || pos >= offset_) {
+      format_ = r.format;
+      return;
+    }
+  }
+  format_ = p.runs.back().format;
+}
+
+namespace {
+
+struct Paper {
+  int code;
+  int width;  // twips, portrait
+  int height;
+};
+
+constexpr std::array<Paper, 12> kPapers{{
+    {0, 14400, 20160},   // 10 x 14 in
+    {1, 15840, 24480},   // 11 x 17 in
+    {2, 12240, 15840},   // Letter
+    {3, 12240, 15840},   // Letter small
+    {4, 12240, 20160},   // Legal
+    {5, 10440, 15120},   // Executive
+    {6, 16838, 23811},   // A3
+    {7, 11906, 16838},   // A4
+    {8, 11906, 16838},   // A4 small
+    {9, 8391, 11906},    // A5
+    {10, 14570, 20636},  // B4
+    {11, 10318, 14570},  // B5
+}};
+
+const Paper& paperOf(int code) {
+  for (const Paper& p : kPapers)
+    if (p.code == code) return p;
+  return kPapers[2];
+}
+
+}  // namespace
+
+bool PageSetup::knownPaperSize(int code) {
+  for (const Paper& p : kPapers)
+    if (p.code == code) return true;
+  return false;
+}
+
+int PageSetup::widthTwips() const {
+  const Paper& p = paperOf(paperSize);
+  return orientation == 1 ? p.height : p.width;
+}
+
+int PageSetup::heightTwips() const {
+  const Paper& p = paperOf(paperSize);
+  return orientation == 1 ? p.width : p.height;
+}
+
+Story& Document::activeStory() {
+  switch (seek) {
+    case StoryId::Header:
+      return header;
+    case StoryId::Footer:
+      return footer;
+    case StoryId::Main:
+      break;
+  }
+  return main;
+}
+
+}  // namespace doc

@@ -1,0 +1,46 @@
+#include "platform/doc/word_server.h"
+
+#include <ostream>
+#include <string>
+
+#include "platform/doc/first_free.h"
+#include "platform/doc/objects.h"
+#include "platform/doc/package.h"
+
+namespace doc {
+
+WordServer::WordServer()
+    : session_(std::make_shared<Session>()), application_(makeApplication(session_)) {}
+
+ole::ObjectPtr WordServer::application() {
+  return application_;
+}
+
+bool WordServer::persistUnsaved(std::ostream& log) {
+  return persistUnsavedIn(std::filesystem::current_path(), log);
+}
+
+bool WordServer::persistUnsavedIn(const std::filesystem::path& folder, std::ostream& log) {
+  bool allWritten = true;
+  for (const std::shared_ptr<Document>& d : session_->documents) {
+    if (d->saved) continue;
+    std::string error;
+    std::optional<std::filesystem::path> path;
+    if (const std::optional<std::string> bytes = docxBytes(*d, error))
+      path = writeFirstFree(folder, "Document", ".docx", *bytes, error);
+    if (!path) {
+      log << "Cannot write the document: " << error << '\n';
+      allWritten = false;
+      continue;
+    }
+    d->saved = true;
+    log << std::filesystem::absolute(*path).string() << '\n';
+  }
+  return allWritten;
+}
+
+void registerWordServer() {
+  ole::registerServer("Word.Application", [] { return std::make_unique<WordServer>(); });
+}
+
+}  // namespace doc

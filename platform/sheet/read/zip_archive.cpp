@@ -1,0 +1,52 @@
+#include "platform/sheet/read/zip_archive.h"
+
+#include <zip.h>
+
+namespace sheetread {
+
+struct ZipArchive::Handle {
+  zip_t* zip = nullptr;
+};
+
+ZipArchive::ZipArchive(std::string_view bytes) : handle_(std::make_unique<Handle>()) {
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  if (source) {
+    handle_->zip = zip_open_from_source(source, ZIP_RDONLY, &err);
+    if (!handle_->zip) zip_source_free(source);
+  }
+  if (!handle_->zip) {
+    std::string reason = zip_error_strerror(&err);
+    zip_error_fini(&err);
+    throw ZipError{"not a readable ZIP package (" + reason + ")"};
+  }
+  zip_error_fini(&err);
+}
+
+ZipArchive::~ZipArchive() {
+  if (handle_->zip) zip_discard(handle_->zip);
+}
+
+std::optional<std::string> ZipArchive::read(const std::string& name, std::size_t limit) const {
+  const zip_int64_t index = zip_name_locate(handle_->zip, name.c_str(), ZIP_FL_NOCASE);
+  if (index < 0) return std::nullopt;
+  zip_file_t* file = zip_fopen_index(handle_->zip, static_cast<zip_uint64_t>(index), 0);
+  if (!file) throw ZipError{"the part " + name + " cannot be opened"};
+  // Grown as the data arrives: the sizes the package declares are not to be trusted.
+  std::string out;
+  char buffer[65536];
+  zip_int64_t got;
+  while ((got = zip_fread(file, buffer, sizeof buffer)) > 0) {
+    if (out.size() + static_cast<std::size_t>(got) > limit) {
+      zip_fclose(file);
+      throw ZipError{"the part " + name + " is too large"};
+    }
+    out.append(buffer, static_cast<std::size_t>(got));
+  }
+  zip_fclose(file);
+  if (got < 0) throw ZipError{"the part " + name + " is damaged"};
+  return out;
+}
+
+}  // namespace sheetread

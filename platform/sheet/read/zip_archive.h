@@ -1,0 +1,33 @@
+#pragma once
+// Read-only access to the parts of a ZIP package held in memory.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sheetread {
+
+struct ZipError {
+  std::string reason;
+};
+
+class ZipArchive {
+ public:
+  // Throws ZipError when the bytes are no readable ZIP package. The bytes must outlive this.
+  explicit ZipArchive(std::string_view bytes);
+  ~ZipArchive();
+  ZipArchive(const ZipArchive&) = delete;
+  ZipArchive& operator=(const ZipArchive&) = delete;
+
+  // A part by name (letter case ignored, as package part names compare); nullopt when the
+  // package has no such part. Throws ZipError when the part cannot be unpacked or would
+  // unpack to more than `limit` bytes.
+  std::optional<std::string> read(const std::string& name,
+                                  std::size_t limit = std::size_t{512} << 20) const;
+
+ private:
+  struct Handle;
+  std::unique_ptr<Handle> handle_;
+};
+
+}  // namespace sheetread

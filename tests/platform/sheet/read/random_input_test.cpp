@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+
+#include "biff_builder.h"
+#include "platform/sheet/read/compound_file.h"
+#include "platform/sheet/read/workbook_reader.h"
+#include "platform/sheet/read/zip_archive.h"
+#include "zip_builder.h"
+
+namespace sheetread {
+namespace {
+
+using namespace testing;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Damage as files meet it: flipped and overwritten bytes, a cut, a repeated stretch.
+std::string mutate(std::string s, std::mt19937& rng) {
+  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
+  const int edits = 1 + static_cast<int>(pick(7));
+  for (int i = 0; i < edits && !s.empty(); ++i) {
+    const std::size_t at = pick(s.size() - 1);
+    switch (pick(5)) {
+      case 0:
+        s[at] ^= static_cast<char>(1 << pick(7));
+        break;
+      case 1:
+        s[at] = static_cast<char>(pick(255));
+        break;
+      case 2:
+        s[at] = static_cast<char>(pick(1) ? 0xFF : 0x00);
+        break;
+      case 3:
+        s.resize(at);
+        break;
+      case 4:
+        s.insert(at, s.substr(pick(s.size() - 1), pick(64)));
+        break;
+      default:
+        s.erase(at, pick(16));
+        break;
+    }
+  }
+  return s;
+}
+
+constexpr int kRounds = 3000;
+
+void survives(const std::string& seed, bool binary, std::uint32_t rngSeed) {
+  std::mt19937 rng(rngSeed);
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string damaged = mutate(seed, rng);
+    std::string error;
+    auto book = binary ? readXls(damaged, &error) : readXlsx(damaged, &error);
+    if (!book) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(RandomInput, DamagedBinaryWorkbookFiles) {
+  survives(slurp(std::string(SHEETREAD_DATA) + "/book.xls"), true, 1);
+}
+
+TEST(RandomInput, DamagedWorkbookStreams) {
+  // Damage inside the stream itself, wrapped in a sound container, reaches the record reader.
+  const std::string file = slurp(std::string(SHEETREAD_DATA) + "/book.xls");
+  const auto stream = cfb::readStream(file, "Workbook", nullptr);
+  ASSERT_TRUE(stream);
+  std::mt19937 rng(2);
+  for (int i = 0; i < kRounds; ++i) {
+    const std::string damaged = mutate(*stream, rng);
+    std::string error;
+    if (!readXls(compoundFile({{"Workbook", damaged}}).bytes, &error)) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(RandomInput, DamagedPackageFiles) {
+  survives(slurp(std::string(SHEETREAD_DATA) + "/lo_book.xlsx"), false, 3);
+}
+
+TEST(RandomInput, DamagedPackageParts) {
+  // Damage inside the unpacked XML reaches the part readers.
+  const std::string file = slurp(std::string(SHEETREAD_DATA) + "/lo_book.xlsx");
+  const ZipArchive zip(file);
+  Parts parts;
+  for (const char* name :
+       {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
+        "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+    parts.push_back({name, *zip.read(name)});
+  std::mt19937 rng(4);
+  for (int i = 0; i < kRounds / 3; ++i) {
+    Parts damaged = parts;
+    auto& part = damaged[std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(rng)];
+    part.second = mutate(part.second, rng);
+    std::string error;
+    if (!readXlsx(zipOf(damaged), &error)) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sheetread
