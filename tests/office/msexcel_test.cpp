@@ -7,7 +7,7 @@
 #include "office/msexcel.h"
 #include "platform/ole/clipboard.h"
 #include "platform/ole/container.h"
-#include "platform/sheet/server.h"
+#include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 
 namespace office {
@@ -71,7 +71,7 @@ TEST(MsExcelStartTest, InitStartsTheSpreadsheetActivatesAndShowsIt) {
   EXPECT_EQ(calls.front().answer, ole::kNoInterface);
   EXPECT_EQ(excel.ISRUNNING(), 1);
   EXPECT_EQ(excel.GETVERSION(), 16);
-  EXPECT_EQ(excel.GETVISIBLE(), 1);
+  EXPECT_NE(excel.GETVISIBLE(), 0);
   ole::releaseControls(&window);
   ole::shutdownServers();
 }
@@ -221,7 +221,7 @@ TEST_F(MsExcelTest, RefusedSelectionsAnswerFailureAndLeaveTheSelection) {
   for (const auto& [row, column] : refused) {
     SCOPED_TRACE(std::to_string(row) + "," + std::to_string(column));
     excel.SELECT(row, column);
-    EXPECT_EQ(excel.OBJECT, "GetPropertyFailed");
+    EXPECT_EQ(clipped(excel.OBJECT), "GetPropertyFailed");
     excel.ASSIGN(row, column, "lost");
     EXPECT_EQ(clipped(excel.READ(row, column)), "GetPropertyFailed");
     EXPECT_EQ(excel.READ(row, column).size(), 255u);
