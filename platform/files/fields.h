@@ -56,8 +56,7 @@ struct DecimalField {
   std::int64_t scaled(const RecordBytes& r) const { return runtime::decodeDecimalScaled(bytes(r)); }
   // False, and the field left as it was, when the value does not fit.
   [[nodiscard]] bool set(RecordBytes& r, double v) const {
-    return runtime::encodeDecimal(v, {r.data() + offset, static_cast<std::size_t>(length)},
-                                  places);
+    return runtime::encodeDecimal(v, {r.data() + offset, static_cast<std::size_t>(length)}, places);
   }
 };
 

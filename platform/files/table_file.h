@@ -3,7 +3,9 @@
 // instance of a declared file (per thread where the file is THREAD): its record buffer, its
 // memo buffer, its open handle and its position. Every statement sets the calling thread's
 // ERRORCODE(): 0 when it worked.
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,18 +16,23 @@ namespace files {
 
 // Error codes of the driver.
 inline constexpr int kNoError = 0;
-inline constexpr int kFileNotFound = 2;            // "File Not Found"
-inline constexpr int kAccessDenied = 5;            // "Access Denied"
-inline constexpr int kRecordNotAvailable = 33;     // "Record Not Available"
-inline constexpr int kRecordNotFound = 35;         // "Record Not Found"
-inline constexpr int kCreatesDuplicateKey = 40;    // "Creates Duplicate Key"
+inline constexpr int kFileNotFound = 2;               // "File Not Found"
+inline constexpr int kAccessDenied = 5;               // "Access Denied"
+inline constexpr int kRecordNotAvailable = 33;        // "Record Not Available"
+inline constexpr int kRecordNotFound = 35;            // "Record Not Found"
+inline constexpr int kCreatesDuplicateKey = 40;       // "Creates Duplicate Key"
 inline constexpr int kInvalidRecordDeclaration = 47;  // "Invalid Record Declaration"
-inline constexpr int kFileSystemError = 90;        // text in FILEERROR()
+inline constexpr int kFileSystemError = 90;           // text in FILEERROR()
 
 // OPEN access modes (platform values).
 inline constexpr int kReadWriteDenyNone = 0x42;
 inline constexpr int kReadWriteDenyWrite = 0x22;
 inline constexpr int kReadOnlyDenyNone = 0x40;
+
+// How long a statement waits for a table that another open holds before it gives 5 (a few
+// seconds by default). Process-wide.
+void setBusyWait(std::chrono::milliseconds wait);
+std::chrono::milliseconds busyWait();
 
 int errorCode();              // ERRORCODE()
 std::string errorText();      // ERROR()
@@ -53,25 +60,33 @@ class TableFile {
   void close();
   bool isOpen() const;
 
-  void clear();             // CLEAR(record): numbers 0, text blank; the memo blanked too
-  void setKey(int key);     // SET(key, key): position at the buffer's key value in key order
-  void setFile();           // SET(file): physical (record-number) order from the start
-  void next();              // NEXT; 33 at the end, buffer unchanged
-  bool eof();               // a NEXT now would find nothing; does not move
-  void get(int key);        // GET(file, key): equal on all components, else 35, buffer kept
-  void add();               // ADD (keys maintained; 40 on a duplicate, nothing written)
-  void put();               // PUT the current record (the last one read or added)
-  void append();            // APPEND: no key maintenance until BUILD
-  void build();             // BUILD: every key rebuilt (40 on a duplicate)
-  void stream();            // STREAM: start a batch of writes
-  void flush();             // FLUSH: commit the batch
-  std::int64_t records();   // RECORDS(file)
+  void clear();            // CLEAR(record): numbers 0, text blank; the memo blanked too
+  void setKey(int key);    // SET(key, key): position at the buffer's key value in key order
+  void setFile();          // SET(file): physical (record-number) order from the start
+  void next();             // NEXT; 33 at the end, buffer unchanged
+  bool eof();              // a NEXT now would find nothing; does not move
+  void get(int key);       // GET(file, key): equal on all components, else 35, buffer kept
+  void add();              // ADD (keys maintained; 40 on a duplicate, nothing written)
+  void put();              // PUT the current record (the last one read or added)
+  void append();           // APPEND: no key maintenance until BUILD
+  void build();            // BUILD: every key rebuilt (40 on a duplicate)
+  void stream();           // STREAM: start a batch of writes
+  void flush();            // FLUSH: commit the batch
+  std::int64_t records();  // RECORDS(file)
+
+  int access() const;  // the mode of the current open
 
   struct Impl;
 
  private:
   std::unique_ptr<Impl> impl_;
 };
+
+// Replacing a file (COPY, CREATE) writes a temporary file beside the target, syncs it, then
+// renames it over the target. A test can fail a replacement between those steps: the hook
+// answers an errno value (0 to go on), which the statement reports as code 90.
+enum class ReplaceStep { Written, Synced };
+void setReplaceFaultHook(std::function<int(ReplaceStep)> hook);
 
 // COPY(file, target): the closed file copied over `target` atomically.
 void copy(TableFile& file, const std::string& target);

@@ -1,0 +1,118 @@
+#include "platform/files/lock_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/files/status.h"
+#include "platform/files/table_file.h"
+
+namespace files {
+
+namespace {
+
+constexpr off_t kOpenByte = 0;
+constexpr off_t kWritingByte = 1;
+constexpr off_t kDenyByte = 2;
+
+struct flock lockOf(short type, off_t byte) {
+  struct flock fl {};
+  fl.l_type = type;
+  fl.l_whence = SEEK_SET;
+  fl.l_start = byte;
+  fl.l_len = 1;
+  return fl;
+}
+
+// 0 when set, else errno (EAGAIN/EACCES when another description holds a conflicting lock).
+int setLock(int fd, short type, off_t byte) {
+  struct flock fl = lockOf(type, byte);
+  return fcntl(fd, F_OFD_SETLK, &fl) == 0 ? 0 : errno;
+}
+
+// Whether another open file description holds `byte` in a way that conflicts with `type`.
+bool othersHold(int fd, short type, off_t byte) {
+  struct flock fl = lockOf(type, byte);
+  if (fcntl(fd, F_OFD_GETLK, &fl) != 0) return true;
+  return fl.l_type != F_UNLCK;
+}
+
+bool busy(int err) {
+  return err == EAGAIN || err == EACCES;
+}
+
+}  // namespace
+
+LockFile::Try LockFile::tryOnce(Sharing sharing) {
+  auto step = [&](short type, off_t byte) -> Try {
+    const int err = setLock(fd_, type, byte);
+    if (err == 0) return Try::Held;
+    if (busy(err)) return Try::Busy;
+    status::setErrno(err);
+    return Try::Failed;
+  };
+  Try t = step(sharing == Sharing::Exclusive ? F_WRLCK : F_RDLCK, kOpenByte);
+  if (t != Try::Held || sharing == Sharing::Exclusive || sharing == Sharing::Read) return t;
+
+  const bool writes = sharing == Sharing::Write || sharing == Sharing::DenyWrite;
+  const bool denies = sharing == Sharing::DenyWrite || sharing == Sharing::ReadDenyWrite;
+  // Each side publishes its own lock before it looks for the other's, so of two opens racing
+  // at least one sees the other.
+  if (writes && (t = step(F_RDLCK, kWritingByte)) != Try::Held) return t;
+  if (denies && (t = step(F_RDLCK, kDenyByte)) != Try::Held) return t;
+  if (writes && othersHold(fd_, F_WRLCK, kDenyByte)) return Try::Busy;
+  if (denies && othersHold(fd_, F_WRLCK, kWritingByte)) return Try::Busy;
+  return Try::Held;
+}
+
+void LockFile::unlockAll() {
+  struct flock fl = lockOf(F_UNLCK, 0);
+  fl.l_len = 0;
+  fcntl(fd_, F_OFD_SETLK, &fl);
+}
+
+int LockFile::acquire(const std::string& lockPath, Sharing sharing) {
+  release();
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+  if (fd_ < 0 && sharing != Sharing::Exclusive) {
+    // Shared locks need only read access to an existing lock file.
+    fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd_ < 0) {
+    const int err = errno;
+    // In a folder nobody may write to, nobody writes the table either: reading goes unlocked.
+    if (sharing == Sharing::Read && (err == EACCES || err == EROFS)) return kNoError;
+    status::setErrno(err);
+    return kFileSystemError;
+  }
+  const auto deadline = std::chrono::steady_clock::now() + busyWait();
+  for (;;) {
+    const Try t = tryOnce(sharing);
+    if (t == Try::Held) return kNoError;
+    unlockAll();
+    if (t == Try::Failed) {
+      release();
+      return kFileSystemError;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) {
+      release();
+      return kAccessDenied;
+    }
+    // A random pause, so two opens that keep meeting each other do not stay in step.
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + jitter() % 8000));
+  }
+}
+
+void LockFile::release() {
+  if (fd_ >= 0) {
+    ::close(fd_);  // dropping the description drops its locks
+    fd_ = -1;
+  }
+}
+
+}  // namespace files

@@ -1,0 +1,75 @@
+#include "platform/files/replace.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+
+#include "platform/files/status.h"
+#include "platform/files/table_file.h"
+
+namespace files {
+
+namespace {
+
+std::mutex hookMutex;
+std::function<int(ReplaceStep)> faultHook;
+
+int injected(ReplaceStep step) {
+  std::function<int(ReplaceStep)> hook;
+  {
+    std::lock_guard guard(hookMutex);
+    hook = faultHook;
+  }
+  return hook ? hook(step) : 0;
+}
+
+}  // namespace
+
+void setReplaceFaultHook(std::function<int(ReplaceStep)> hook) {
+  std::lock_guard guard(hookMutex);
+  faultHook = std::move(hook);
+}
+
+namespace replace {
+
+int syncPath(const std::string& path, bool directory) {
+  // Only files no engine connection holds are opened here (a fresh temporary file, a folder),
+  // so closing this descriptor cannot drop anyone's locks.
+  const int fd = ::open(path.c_str(), (directory ? O_DIRECTORY : 0) | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int err = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  return err;
+}
+
+void discard(const std::string& tempPath) {
+  ::unlink(tempPath.c_str());
+  ::unlink((tempPath + "-journal").c_str());
+}
+
+int commit(const std::string& tempPath, const names::Resolved& target) {
+  auto failWith = [&](int err) {
+    discard(tempPath);
+    status::setErrno(err);
+    return kFileSystemError;
+  };
+  if (int err = injected(ReplaceStep::Written)) return failWith(err);
+  if (int err = syncPath(tempPath, false)) return failWith(err);
+  if (int err = injected(ReplaceStep::Synced)) return failWith(err);
+  // A journal left by a crashed writer would be rolled back into the new file.
+  const std::string journal = names::journalPath(target);
+  if (::unlink(journal.c_str()) != 0 && errno != ENOENT) return failWith(errno);
+  if (std::rename(tempPath.c_str(), target.path.c_str()) != 0) return failWith(errno);
+  if (int err = syncPath(target.folder, true)) {
+    status::setErrno(err);
+    return kFileSystemError;
+  }
+  status::set(kNoError);
+  return kNoError;
+}
+
+}  // namespace replace
+}  // namespace files

@@ -1,0 +1,838 @@
+#include "platform/files/table_file.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <optional>
+
+#include "platform/files/db.h"
+#include "platform/files/fields.h"
+#include "platform/files/key_image.h"
+#include "platform/files/lock_file.h"
+#include "platform/files/names.h"
+#include "platform/files/replace.h"
+#include "platform/files/status.h"
+#include "platform/files/store.h"
+#include "platform/text/cp1252.h"
+
+namespace files {
+
+namespace {
+
+std::atomic<std::int64_t> busyWaitMs{3000};
+
+// Records fetched ahead per query in a sequential read: few at first, since most scans are
+// short ranges, more as a scan goes on.
+constexpr int kFirstReadAhead = 8;
+constexpr int kMaxReadAhead = 256;
+
+// Bumped by every write of any instance in this program; records read ahead before it are
+// read again. (A write of another program is seen from the next query on, as if that program
+// had waited for the batch to be read.)
+std::atomic<std::uint64_t> writeGeneration{0};
+
+Sharing sharingOf(int access) {
+  const bool writes = (access & 0x0F) != 0;
+  switch (access & 0xF0) {
+    case 0x10:
+      return Sharing::Exclusive;
+    case 0x20:
+      return writes ? Sharing::DenyWrite : Sharing::ReadDenyWrite;
+    default:
+      return writes ? Sharing::Write : Sharing::Read;
+  }
+}
+
+int done() {
+  status::set(kNoError);
+  return kNoError;
+}
+
+int fail(int code) {
+  status::set(code);
+  return code;
+}
+
+}  // namespace
+
+void setBusyWait(std::chrono::milliseconds wait) {
+  busyWaitMs = wait.count();
+}
+std::chrono::milliseconds busyWait() {
+  return std::chrono::milliseconds(busyWaitMs.load());
+}
+
+struct TableFile::Impl {
+  // A record read ahead; its bytes live in `aheadBytes`.
+  struct Row {
+    std::int64_t id = 0;
+    std::size_t data, dataLen, memo, memoLen, image, imageLen;
+    bool memoNull = true;
+  };
+
+  Layout layout;
+  std::string name;
+  RecordBytes record;
+  std::string memo;
+
+  db::Connection conn;
+  LockFile lock;
+  int accessMode = 0;
+  bool writable = false;
+  bool keysBuilt = true;
+  bool inStream = false;
+  std::optional<std::int64_t> current;
+
+  // Sequential position: the last record read (or the start) in the current order.
+  int seqKey = -1;  // -1: physical order
+  bool seqInclusive = true;
+  std::string seqImage;
+  std::int64_t seqId = 0;
+
+  // Records read ahead from the position.
+  std::vector<Row> ahead;
+  std::size_t aheadNext = 0;
+  std::string aheadBytes;
+  bool aheadValid = false;
+  bool aheadEnd = false;
+  int aheadSize = kFirstReadAhead;
+  std::uint64_t aheadGeneration = 0;
+
+  db::Stmt insertStmt, updateStmt, fileStmt, countStmt;
+  std::vector<db::Stmt> keyFromStmt, keyAfterStmt, keyGetStmt;
+
+  Impl(const Layout& l, std::string n) : layout(l), name(std::move(n)) {
+    record.assign(static_cast<std::size_t>(std::max(0, layout.recordSize)), 0);
+    clearRecord();
+  }
+
+  bool isOpen() const { return static_cast<bool>(conn); }
+  std::size_t memoWidth() const {
+    return layout.memo ? static_cast<std::size_t>(std::max(0, layout.memo->width)) : 0;
+  }
+
+  void clearRecord() {
+    std::fill(record.begin(), record.end(), 0);
+    for (const FieldDecl& f : layout.fields) {
+      if (f.type != FieldType::String) continue;
+      for (int i = 0; i < f.width; ++i) {
+        const auto at = static_cast<std::size_t>(f.offset + i);
+        if (at < record.size()) record[at] = ' ';
+      }
+    }
+    memo.assign(memoWidth(), ' ');
+  }
+
+  void normalizeBuffers() {
+    record.resize(static_cast<std::size_t>(std::max(0, layout.recordSize)), 0);
+    if (memo.size() != memoWidth()) memo = text::fixed(memo, memoWidth());
+  }
+
+  std::string_view storedMemo() const {
+    // Trailing blanks are not stored; a shorter memo reads back blank-padded.
+    return text::clip(memo);
+  }
+
+  void loadRow(std::string_view data, std::string_view storedMemo, bool memoNull) {
+    record.assign(static_cast<std::size_t>(std::max(0, layout.recordSize)), 0);
+    std::memcpy(record.data(), data.data(), std::min(data.size(), record.size()));
+    if (layout.memo) {
+      memo = memoNull ? std::string(memoWidth(), ' ') : text::fixed(storedMemo, memoWidth());
+    }
+  }
+
+  void invalidateAhead() {
+    ahead.clear();
+    aheadNext = 0;
+    aheadValid = false;
+  }
+  bool aheadEmpty() const { return aheadNext >= ahead.size(); }
+  void wrote() {
+    invalidateAhead();
+    writeGeneration.fetch_add(1);
+  }
+
+  void resetStatements() {
+    insertStmt = {};
+    updateStmt = {};
+    fileStmt = {};
+    countStmt = {};
+    keyFromStmt.clear();
+    keyAfterStmt.clear();
+    keyGetStmt.clear();
+  }
+
+  db::Stmt& stmt(db::Stmt& s, const std::string& sql) {
+    if (!s) s = db::Stmt(conn.get(), sql);
+    return s;
+  }
+
+  db::Stmt& keyStmt(std::vector<db::Stmt>& v, std::size_t key, const std::string& sql) {
+    if (v.size() < layout.keys.size()) v.resize(layout.keys.size());
+    return stmt(v[key], sql);
+  }
+
+  std::vector<std::string> images(std::vector<bool>& present) {
+    std::vector<std::string> out(layout.keys.size());
+    present.assign(layout.keys.size(), false);
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      if (auto img = keyImage(layout, layout.keys[k], record)) {
+        out[k] = std::move(*img);
+        present[k] = true;
+      }
+    }
+    return out;
+  }
+
+  // Without indexes (between APPEND and BUILD) unique keys are checked by hand.
+  int checkUniqueByHand(const std::vector<std::string>& imgs, const std::vector<bool>& present,
+                        std::int64_t exceptId) {
+    if (keysBuilt) return kNoError;
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      if (!layout.keys[k].unique || !present[k]) continue;
+      db::Stmt s(conn.get(),
+                 "SELECT 1 FROM rec WHERE " + store::keyColumn(k) + " = ?1 AND id <> ?2");
+      if (!s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+      s.bind(1, imgs[k]);
+      s.bind(2, exceptId);
+      const int rc = s.step();
+      if (rc == SQLITE_ROW) return fail(kCreatesDuplicateKey);
+      if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+    }
+    return kNoError;
+  }
+
+  int insert(bool keyed) {
+    normalizeBuffers();
+    std::vector<bool> present;
+    const auto imgs = images(present);
+    if (keyed) {
+      if (int rc = checkUniqueByHand(imgs, present, 0)) return rc;
+    }
+    std::string sql = "INSERT INTO rec(data, memo";
+    std::string values = "VALUES(?1, ?2";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      sql += ", " + store::keyColumn(k);
+      values += ", ?" + std::to_string(k + 3);
+    }
+    db::Stmt& s = stmt(insertStmt, sql + ") " + values + ")");
+    if (!s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    bindRow(s, imgs, present);
+    const int rc = s.step();
+    s.reset();
+    wrote();
+    if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+    current = sqlite3_last_insert_rowid(conn.get());
+    return done();
+  }
+
+  void bindRow(db::Stmt& s, const std::vector<std::string>& imgs,
+               const std::vector<bool>& present) {
+    s.bindStatic(1, std::span<const std::uint8_t>(record));
+    if (layout.memo) {
+      s.bindStatic(2, storedMemo());
+    } else {
+      s.bindNull(2);
+    }
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      const int at = static_cast<int>(k) + 3;
+      if (present[k]) {
+        s.bindStatic(at, imgs[k]);
+      } else {
+        s.bindNull(at);
+      }
+    }
+  }
+
+  int update(std::int64_t id) {
+    normalizeBuffers();
+    std::vector<bool> present;
+    const auto imgs = images(present);
+    if (int rc = checkUniqueByHand(imgs, present, id)) return rc;
+    std::string sql = "UPDATE rec SET data = ?1, memo = ?2";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      sql += ", " + store::keyColumn(k) + " = ?" + std::to_string(k + 3);
+    }
+    sql += " WHERE id = ?" + std::to_string(layout.keys.size() + 3);
+    db::Stmt& s = stmt(updateStmt, sql);
+    if (!s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    bindRow(s, imgs, present);
+    s.bind(static_cast<int>(layout.keys.size()) + 3, id);
+    const int rc = s.step();
+    s.reset();
+    wrote();
+    if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+    if (sqlite3_changes(conn.get()) == 0) {
+      current.reset();
+      return fail(kRecordNotAvailable);
+    }
+    return done();
+  }
+
+  int fillAhead() {
+    invalidateAhead();
+    aheadBytes.clear();
+    aheadEnd = false;
+    aheadGeneration = writeGeneration.load();
+    db::Stmt* s = nullptr;
+    int limitAt = 2;
+    if (seqKey < 0) {
+      s = &stmt(fileStmt,
+                "SELECT id, data, memo, NULL FROM rec WHERE id > ?1 ORDER BY id LIMIT ?2");
+      if (*s) s->bind(1, seqInclusive ? seqId - 1 : seqId);
+    } else {
+      const auto key = static_cast<std::size_t>(seqKey);
+      const std::string col = store::keyColumn(key);
+      const std::string head = "SELECT id, data, memo, " + col + " FROM rec WHERE ";
+      if (layout.keys[key].unique) {
+        s = seqInclusive
+                ? &keyStmt(keyFromStmt, key, head + col + " >= ?1 ORDER BY " + col + " LIMIT ?2")
+                : &keyStmt(keyAfterStmt, key, head + col + " > ?1 ORDER BY " + col + " LIMIT ?2");
+        if (*s) s->bindStatic(1, seqImage);
+      } else {
+        s = &keyStmt(keyAfterStmt, key,
+                     head + col + " IS NOT NULL AND (" + col + ", id) > (?1, ?2) ORDER BY " + col +
+                         ", id LIMIT ?3");
+        if (*s) {
+          s->bindStatic(1, seqImage);
+          s->bind(2, seqInclusive ? std::int64_t{-1} : seqId);
+        }
+        limitAt = 3;
+      }
+    }
+    if (!*s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    s->bind(limitAt, aheadSize);
+    int rc;
+    int n = 0;
+    auto keep = [&](std::string_view bytes, std::size_t& at, std::size_t& len) {
+      at = aheadBytes.size();
+      len = bytes.size();
+      aheadBytes.append(bytes);
+    };
+    while ((rc = s->step()) == SQLITE_ROW) {
+      Row r;
+      r.id = s->integer(0);
+      keep(s->blob(1), r.data, r.dataLen);
+      r.memoNull = s->isNull(2);
+      keep(s->blob(2), r.memo, r.memoLen);
+      keep(s->blob(3), r.image, r.imageLen);
+      ahead.push_back(r);
+      ++n;
+    }
+    s->reset();
+    if (rc != SQLITE_DONE) {
+      invalidateAhead();
+      return db::fail(conn.get(), rc);
+    }
+    aheadEnd = n < aheadSize;
+    aheadSize = std::min(aheadSize * 2, kMaxReadAhead);
+    aheadValid = true;
+    return kNoError;
+  }
+
+  // Makes sure the next record in order (if any) is first in `ahead`.
+  int ensureAhead() {
+    if (aheadValid && writeGeneration.load() != aheadGeneration) invalidateAhead();
+    if (aheadValid && (!aheadEmpty() || aheadEnd)) return kNoError;
+    return fillAhead();
+  }
+
+  void startSequence(int key, std::string image) {
+    seqKey = key;
+    seqInclusive = true;
+    seqImage = std::move(image);
+    seqId = key < 0 ? 1 : 0;
+    aheadSize = kFirstReadAhead;
+    invalidateAhead();
+  }
+
+  int requireOpen() { return isOpen() ? kNoError : fail(kAccessDenied); }
+  int requireWritable() {
+    if (int rc = requireOpen()) return rc;
+    return writable ? kNoError : fail(kAccessDenied);
+  }
+
+  void closeAll() {
+    invalidateAhead();
+    resetStatements();
+    conn.close();
+    lock.release();
+    inStream = false;
+    current.reset();
+  }
+};
+
+TableFile::TableFile(const Layout& layout, std::string name)
+    : impl_(std::make_unique<Impl>(layout, std::move(name))) {}
+
+TableFile::~TableFile() {
+  if (impl_->isOpen()) {
+    const int saved = errorCode();
+    close();
+    if (saved != kNoError) status::set(saved);
+  }
+}
+
+const Layout& TableFile::layout() const {
+  return impl_->layout;
+}
+const std::string& TableFile::name() const {
+  return impl_->name;
+}
+void TableFile::setName(std::string name) {
+  impl_->name = std::move(name);
+}
+std::vector<std::uint8_t>& TableFile::record() {
+  return impl_->record;
+}
+std::string& TableFile::memo() {
+  return impl_->memo;
+}
+bool TableFile::isOpen() const {
+  return impl_->isOpen();
+}
+int TableFile::access() const {
+  return impl_->accessMode;
+}
+
+void TableFile::open(int access) {
+  Impl& d = *impl_;
+  if (d.isOpen()) {
+    close();
+    if (errorCode() != kNoError) return;
+  }
+  const names::Resolved where = names::resolve(d.name);
+  if (!where.exists) {
+    fail(kFileNotFound);
+    return;
+  }
+  const Sharing sharing = sharingOf(access);
+  if (int rc = d.lock.acquire(names::lockPath(where), sharing); rc != kNoError) {
+    if (rc != kFileSystemError) fail(rc);
+    return;
+  }
+  // Nothing may be written to a file before it is known to be ours, in this layout.
+  int rc = d.conn.open(where.path, SQLITE_OPEN_READONLY);
+  int code = rc == SQLITE_OK ? store::checkLayout(d.conn, d.layout, d.keysBuilt)
+                             : db::fail(d.conn.get(), rc);
+  if (code == kAccessDenied && ::access(names::journalPath(where).c_str(), F_OK) == 0) {
+    // A crashed writer left a journal that only a writing connection can roll back; the
+    // rollback restores the last committed state and changes nothing of the layout.
+    rc = d.conn.open(where.path, SQLITE_OPEN_READWRITE);
+    code = rc == SQLITE_OK ? store::checkLayout(d.conn, d.layout, d.keysBuilt)
+                           : db::fail(d.conn.get(), rc);
+  }
+  const bool writes = sharing == Sharing::Write || sharing == Sharing::DenyWrite ||
+                      (sharing == Sharing::Exclusive && (access & 0x0F) != 0);
+  if (code == kNoError && writes) {
+    rc = d.conn.open(where.path, SQLITE_OPEN_READWRITE);
+    if (rc != SQLITE_OK) code = db::fail(d.conn.get(), rc);
+  }
+  if (code != kNoError) {
+    d.closeAll();
+    return;
+  }
+  d.accessMode = access;
+  d.writable = writes;
+  d.inStream = false;
+  d.current.reset();
+  d.startSequence(-1, {});
+  done();
+}
+
+void TableFile::create() {
+  Impl& d = *impl_;
+  if (d.isOpen()) {
+    fail(kAccessDenied);
+    return;
+  }
+  const names::Resolved where = names::resolve(d.name);
+  LockFile lock;
+  if (int rc = lock.acquire(names::lockPath(where), Sharing::Exclusive); rc != kNoError) {
+    if (rc != kFileSystemError) fail(rc);
+    return;
+  }
+  const std::string temp = names::tempPath(where);
+  if (store::createEmpty(temp, d.layout) != kNoError) {
+    replace::discard(temp);
+    return;
+  }
+  replace::commit(temp, where);
+}
+
+void TableFile::close() {
+  Impl& d = *impl_;
+  if (!d.isOpen()) {
+    done();
+    return;
+  }
+  int code = kNoError;
+  if (d.inStream) {
+    d.wrote();
+    const int rc = d.conn.exec("COMMIT");
+    if (rc != SQLITE_OK) {
+      code = db::fail(d.conn.get(), rc);
+      d.conn.exec("ROLLBACK");
+    }
+  }
+  const std::string text = fileErrorText();
+  d.closeAll();
+  if (code == kNoError) {
+    done();
+  } else if (code == kFileSystemError) {
+    status::setSystem(text);
+  } else {
+    fail(code);
+  }
+}
+
+void TableFile::clear() {
+  impl_->clearRecord();
+  done();
+}
+
+void TableFile::setKey(int key) {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  if (key < 0 || key >= static_cast<int>(d.layout.keys.size())) {
+    fail(kRecordNotAvailable);
+    return;
+  }
+  d.normalizeBuffers();
+  // A buffer with no value in the key starts at the key's first entry, so a scan with no
+  // range values reads the whole key (negative numbers sort before zero).
+  const KeyDecl& k = d.layout.keys[static_cast<std::size_t>(key)];
+  auto image = keyImage(d.layout, k, d.record);
+  d.startSequence(key, image ? std::move(*image) : std::string());
+  done();
+}
+
+void TableFile::setFile() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  d.startSequence(-1, {});
+  done();
+}
+
+void TableFile::next() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  if (d.ensureAhead() != kNoError) return;
+  if (d.aheadEmpty()) {
+    fail(kRecordNotAvailable);
+    return;
+  }
+  const Impl::Row& row = d.ahead[d.aheadNext++];
+  const std::string_view bytes = d.aheadBytes;
+  d.loadRow(bytes.substr(row.data, row.dataLen), bytes.substr(row.memo, row.memoLen), row.memoNull);
+  d.current = row.id;
+  d.seqInclusive = false;
+  d.seqId = row.id;
+  d.seqImage.assign(bytes.substr(row.image, row.imageLen));
+  done();
+}
+
+bool TableFile::eof() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return true;
+  if (d.ensureAhead() != kNoError) return true;
+  done();
+  return d.aheadEmpty();
+}
+
+void TableFile::get(int key) {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  if (key < 0 || key >= static_cast<int>(d.layout.keys.size())) {
+    d.current.reset();
+    fail(kRecordNotFound);
+    return;
+  }
+  d.normalizeBuffers();
+  const auto k = static_cast<std::size_t>(key);
+  auto image = keyImage(d.layout, d.layout.keys[k], d.record);
+  if (!image) {
+    d.current.reset();
+    fail(kRecordNotFound);
+    return;
+  }
+  const std::string col = store::keyColumn(k);
+  db::Stmt& s = d.keyStmt(
+      d.keyGetStmt, k, "SELECT id, data, memo FROM rec WHERE " + col + " = ?1 ORDER BY id LIMIT 1");
+  if (!s) {
+    db::fail(d.conn.get(), sqlite3_errcode(d.conn.get()));
+    return;
+  }
+  s.bindStatic(1, *image);
+  const int rc = s.step();
+  if (rc == SQLITE_ROW) {
+    d.current = s.integer(0);
+    d.loadRow(s.blob(1), s.blob(2), s.isNull(2));
+    s.reset();
+    done();
+    return;
+  }
+  s.reset();
+  d.current.reset();
+  if (rc == SQLITE_DONE) {
+    fail(kRecordNotFound);
+  } else {
+    db::fail(d.conn.get(), rc);
+  }
+}
+
+void TableFile::add() {
+  Impl& d = *impl_;
+  if (d.requireWritable()) return;
+  if (d.insert(true) != kNoError) d.current.reset();
+}
+
+void TableFile::put() {
+  Impl& d = *impl_;
+  if (d.requireWritable()) return;
+  if (!d.current) {
+    fail(kRecordNotAvailable);
+    return;
+  }
+  d.update(*d.current);
+}
+
+void TableFile::append() {
+  Impl& d = *impl_;
+  if (d.requireWritable()) return;
+  if (d.keysBuilt) {
+    // Bulk loading: the indexes go until BUILD, and the file says so.
+    std::string sql = "SAVEPOINT append_start; UPDATE decl SET v = '0' WHERE k = 'keys_built';";
+    for (std::size_t k = 0; k < d.layout.keys.size(); ++k) sql += store::dropIndexSql(k) + ";";
+    sql += "RELEASE append_start;";
+    const int rc = d.conn.exec(sql.c_str());
+    if (rc != SQLITE_OK) {
+      const int code = db::fail(d.conn.get(), rc);
+      d.conn.exec("ROLLBACK TO append_start; RELEASE append_start;");
+      d.current.reset();
+      fail(code);
+      return;
+    }
+    d.keysBuilt = false;
+  }
+  if (d.insert(false) != kNoError) d.current.reset();
+}
+
+void TableFile::build() {
+  Impl& d = *impl_;
+  if (d.requireWritable()) return;
+  d.wrote();
+  int rc = d.conn.exec("SAVEPOINT build_keys");
+  if (rc != SQLITE_OK) {
+    db::fail(d.conn.get(), rc);
+    return;
+  }
+  auto undo = [&](int code) {
+    const std::string text = fileErrorText();
+    d.conn.exec("ROLLBACK TO build_keys; RELEASE build_keys;");
+    if (code == kFileSystemError) {
+      status::setSystem(text);
+    } else {
+      fail(code);
+    }
+  };
+  std::string drop;
+  for (std::size_t k = 0; k < d.layout.keys.size(); ++k) drop += store::dropIndexSql(k) + ";";
+  if ((rc = d.conn.exec(drop.c_str())) != SQLITE_OK) return undo(db::fail(d.conn.get(), rc));
+
+  // Images are computed again from the record bytes, in batches by record number.
+  std::string setSql = "UPDATE rec SET ";
+  for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
+    setSql += (k ? ", " : "") + store::keyColumn(k) + " = ?" + std::to_string(k + 1);
+  }
+  setSql += " WHERE id = ?" + std::to_string(d.layout.keys.size() + 1);
+  db::Stmt read(d.conn.get(), "SELECT id, data FROM rec WHERE id > ?1 ORDER BY id LIMIT 512");
+  db::Stmt write;
+  if (!d.layout.keys.empty()) write = db::Stmt(d.conn.get(), setSql);
+  if (!read || (!d.layout.keys.empty() && !write)) {
+    return undo(db::fail(d.conn.get(), sqlite3_errcode(d.conn.get())));
+  }
+  std::int64_t last = 0;
+  std::vector<std::pair<std::int64_t, RecordBytes>> batch;
+  for (;;) {
+    batch.clear();
+    read.bind(1, last);
+    while ((rc = read.step()) == SQLITE_ROW) {
+      const std::string_view data = read.blob(1);
+      RecordBytes r(static_cast<std::size_t>(std::max(0, d.layout.recordSize)), 0);
+      std::memcpy(r.data(), data.data(), std::min(data.size(), r.size()));
+      batch.emplace_back(read.integer(0), std::move(r));
+    }
+    read.reset();
+    if (rc != SQLITE_DONE) return undo(db::fail(d.conn.get(), rc));
+    if (batch.empty() || d.layout.keys.empty()) break;
+    for (const auto& [id, r] : batch) {
+      std::vector<std::optional<std::string>> imgs;
+      imgs.reserve(d.layout.keys.size());  // bound without copying, so never moved
+      for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
+        imgs.push_back(keyImage(d.layout, d.layout.keys[k], r));
+        if (imgs.back()) {
+          write.bindStatic(static_cast<int>(k) + 1, *imgs.back());
+        } else {
+          write.bindNull(static_cast<int>(k) + 1);
+        }
+      }
+      write.bind(static_cast<int>(d.layout.keys.size()) + 1, id);
+      rc = write.step();
+      write.reset();
+      if (rc != SQLITE_DONE) return undo(db::fail(d.conn.get(), rc));
+    }
+    last = batch.back().first;
+  }
+  std::string finish;
+  for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
+    finish += store::indexSql(d.layout, k) + ";";
+  }
+  finish += "UPDATE decl SET v = '1' WHERE k = 'keys_built';";
+  if ((rc = d.conn.exec(finish.c_str())) != SQLITE_OK) return undo(db::fail(d.conn.get(), rc));
+  if ((rc = d.conn.exec("RELEASE build_keys")) != SQLITE_OK) {
+    return undo(db::fail(d.conn.get(), rc));
+  }
+  d.keysBuilt = true;
+  d.wrote();
+  done();
+}
+
+void TableFile::stream() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  if (d.inStream) {
+    done();
+    return;
+  }
+  const int rc = d.conn.exec(d.writable ? "BEGIN IMMEDIATE" : "BEGIN");
+  if (rc != SQLITE_OK) {
+    db::fail(d.conn.get(), rc);
+    return;
+  }
+  d.inStream = true;
+  done();
+}
+
+void TableFile::flush() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  if (!d.inStream) {
+    done();
+    return;
+  }
+  const int rc = d.conn.exec("COMMIT");
+  if (rc != SQLITE_OK) {
+    db::fail(d.conn.get(), rc);
+    return;
+  }
+  d.inStream = false;
+  d.wrote();
+  done();
+}
+
+std::int64_t TableFile::records() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return 0;
+  db::Stmt& s = d.stmt(d.countStmt, "SELECT count(*) FROM rec");
+  if (!s) {
+    db::fail(d.conn.get(), sqlite3_errcode(d.conn.get()));
+    return 0;
+  }
+  const int rc = s.step();
+  const std::int64_t n = rc == SQLITE_ROW ? s.integer(0) : 0;
+  s.reset();
+  if (rc != SQLITE_ROW) {
+    db::fail(d.conn.get(), rc);
+    return 0;
+  }
+  done();
+  return n;
+}
+
+void copy(TableFile& file, const std::string& target) {
+  if (file.isOpen()) {
+    status::set(kAccessDenied);
+    return;
+  }
+  const names::Resolved from = names::resolve(file.name());
+  if (!from.exists) {
+    status::set(kFileNotFound);
+    return;
+  }
+  const names::Resolved to = names::resolve(target);
+  if (to.exists && to.path == from.path) {
+    status::set(kNoError);
+    return;
+  }
+  LockFile sourceLock;
+  if (int rc = sourceLock.acquire(names::lockPath(from), Sharing::ReadDenyWrite); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return;
+  }
+  LockFile targetLock;
+  if (int rc = targetLock.acquire(names::lockPath(to), Sharing::Exclusive); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return;
+  }
+  // The engine copies its own file, so its locks on the source are never disturbed.
+  const std::string temp = names::tempPath(to);
+  {
+    db::Connection src;
+    db::Connection dst;
+    int rc = src.open(from.path, SQLITE_OPEN_READONLY);
+    if (rc != SQLITE_OK) {
+      db::fail(src.get(), rc);
+      return;
+    }
+    rc = dst.open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (rc != SQLITE_OK) {
+      db::fail(dst.get(), rc);
+      replace::discard(temp);
+      return;
+    }
+    sqlite3_backup* b = sqlite3_backup_init(dst.get(), "main", src.get(), "main");
+    if (!b) {
+      db::fail(dst.get(), sqlite3_errcode(dst.get()));
+      dst.close();
+      replace::discard(temp);
+      return;
+    }
+    rc = sqlite3_backup_step(b, -1);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) {
+      db::fail(dst.get(), rc);
+      dst.close();
+      replace::discard(temp);
+      return;
+    }
+  }
+  replace::commit(temp, to);
+}
+
+void remove(TableFile& file) {
+  if (file.isOpen()) {
+    status::set(kAccessDenied);
+    return;
+  }
+  const names::Resolved where = names::resolve(file.name());
+  if (!where.exists) {
+    status::set(kFileNotFound);
+    return;
+  }
+  LockFile lock;
+  if (int rc = lock.acquire(names::lockPath(where), Sharing::Exclusive); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return;
+  }
+  ::unlink(names::journalPath(where).c_str());
+  if (::unlink(where.path.c_str()) != 0) {
+    status::setErrno(errno);
+    return;
+  }
+  status::set(kNoError);
+}
+
+}  // namespace files
