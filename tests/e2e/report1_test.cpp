@@ -260,15 +260,19 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
   ASSERT_TRUE(why.empty()) << why;
   for (const NumberCase& c : numbers) {
     SCOPED_TRACE(c.ref);
-    if (*c.format) EXPECT_EQ(styled->cells.at(c.ref).numberFormat, c.format);
-    if (*c.formula) EXPECT_EQ(styled->cells.at(c.ref).formula, "=" + std::string(c.formula));
+    if (*c.format) {
+      EXPECT_EQ(styled->cells.at(c.ref).numberFormat, c.format);
+    }
+    if (*c.formula) {
+      EXPECT_EQ(styled->cells.at(c.ref).formula, "=" + std::string(c.formula));
+    }
   }
   EXPECT_EQ(styled->cells.at("F9").value, "278.75");
   EXPECT_EQ(styled->cells.at("B7").value, text::toUtf8(pad(ansi("Maíz molido"), 25)));
   EXPECT_EQ(styled->cells.at("A3").value,
             text::toUtf8(ansi("Ración: ") + "  10 " + pad("Iniciador pollos", 35)));
-  // The heading block is bold; the totals are bold and centred.
-  for (const char* ref : {"A1", "A2", "A3", "E3", "F9", "C9", "D9"}) {
+  // The heading block is bold (the totals' bold goes under the table's AutoFormat).
+  for (const char* ref : {"A1", "A2", "A3", "E3"}) {
     SCOPED_TRACE(ref);
     EXPECT_TRUE(styled->cells.at(ref).bold);
   }
