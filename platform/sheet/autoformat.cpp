@@ -1,0 +1,86 @@
+#include "platform/sheet/autoformat.h"
+
+#include <algorithm>
+#include <array>
+
+namespace sheet {
+
+namespace {
+
+struct Preset {
+  int format;
+  bool headBold, headItalic;
+  std::uint8_t headFont, headFill;
+  bool firstColumnBold;
+  std::uint8_t bodyFill;  // 0: none
+  bool banded;            // bodyFill on every other body row
+  std::int16_t headLineWeight;
+  bool lastLine, outline;
+};
+
+constexpr std::array<Preset, 5> kPresets{{
+    {2, true, false, 2, 11, true, 0, false, kWeightThin, true, false},
+    {8, true, false, 2, 13, false, 19, false, 0, false, true},
+    {10, true, false, 0, 15, false, 15, true, kWeightThin, false, false},
+    {11, true, false, 2, 16, false, 35, true, kWeightThin, true, false},
+    {12, true, true, 11, 37, false, 20, true, kWeightMedium, false, false},
+}};
+
+void line(Style& s, BorderSide side, std::int16_t weight) {
+  s.borders[side].line = kLineContinuous;
+  s.borders[side].weight = weight;
+  s.borders[side].color = 0;
+}
+
+}  // namespace
+
+bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoFormatParts& parts) {
+  const auto p = std::find_if(kPresets.begin(), kPresets.end(),
+                              [&](const Preset& x) { return x.format == format; });
+  if (p == kPresets.end()) return false;
+  // Whole rows or columns would style a million cells; the preset covers the used part.
+  Area a = area;
+  if (a.count() > Worksheet::kMaxStyledCells) {
+    int r2 = a.r1, c2 = a.c1;
+    ws.forEachIn(a, [&](int r, int c, const Cell&) { r2 = std::max(r2, r), c2 = std::max(c2, c); });
+    a = Area{a.r1, a.c1, r2, c2};
+    if (a.count() > Worksheet::kMaxStyledCells) return false;
+  }
+  for (int r = a.r1; r <= a.r2; ++r) {
+    const bool head = r == a.r1;
+    const bool banded = !head && (!p->banded || (r - a.r1) % 2 == 1);
+    for (int c = a.c1; c <= a.c2; ++c) {
+      ws.restyleCell(r, c, [&](Style& s) {
+        if (parts.font) {
+          s.bold = head ? p->headBold : (p->firstColumnBold && c == a.c1);
+          s.italic = head && p->headItalic;
+          s.fontColor = head ? p->headFont : 0;
+        }
+        if (parts.pattern) s.fillColor = head ? p->headFill : banded ? p->bodyFill : 0;
+        if (parts.alignment) s.halign = head ? HAlign::Center : HAlign::General;
+        if (parts.border) {
+          s.borders = {};
+          if (head && p->headLineWeight) line(s, kBottom, p->headLineWeight);
+          if (r == a.r2 && p->lastLine) line(s, kBottom, kWeightThin);
+          if (p->outline) {
+            if (r == a.r1) line(s, kTop, kWeightThin);
+            if (r == a.r2) line(s, kBottom, kWeightThin);
+            if (c == a.c1) line(s, kLeft, kWeightThin);
+            if (c == a.c2) line(s, kRight, kWeightThin);
+          }
+        }
+      });
+    }
+  }
+  if (parts.width) {
+    for (int c = a.c1; c <= a.c2; ++c) {
+      std::size_t longest = 0;
+      for (int r = a.r1; r <= a.r2; ++r)
+        longest = std::max(longest, displayText(ws.value(r, c)).size());
+      if (longest) ws.setColumnWidth(c, std::min(255.0, double(longest) + 1.43));
+    }
+  }
+  return true;
+}
+
+}  // namespace sheet

@@ -1,0 +1,18 @@
+#pragma once
+// Workbook files: opening one into the model, writing one as .xlsx.
+#include <memory>
+#include <string>
+
+#include "platform/sheet/model.h"
+
+namespace sheet {
+
+// The workbook in the file at `path` (its format told by its content), named after the
+// file; nullptr when it is missing or cannot be read, with the reason in `error`.
+std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* error);
+
+// Writes the workbook as an .xlsx file at `path` (created or replaced); false with the
+// reason in `error` when that fails.
+bool writeXlsx(Workbook& book, const std::string& path, std::string* error);
+
+}  // namespace sheet

@@ -1,0 +1,52 @@
+#include "platform/sheet/entry.h"
+
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+
+namespace sheet {
+
+bool enterTyped(Worksheet& ws, int row, int col, std::string_view input, Notation notation) {
+  if (input.empty()) {
+    ws.clearContent(row, col);
+    return true;
+  }
+  if (input.front() == '=') {
+    const std::string_view body = input.substr(1);
+    if (body.find_first_not_of(' ') == std::string_view::npos) return false;
+    const auto a1 =
+        notation == Notation::R1C1 ? formula::fromR1C1(body, row, col) : formula::canonical(body);
+    if (!a1) return false;
+    ws.setFormula(row, col, *a1);
+    return true;
+  }
+  if (input.front() == '\'') {
+    ws.setValue(row, col, CellValue::ofText(std::string(input.substr(1))));
+    return true;
+  }
+  if (const auto d = plainNumber(input)) {
+    ws.setValue(row, col, CellValue::ofNumber(*d == 0 ? 0.0 : *d));
+    return true;
+  }
+  const std::string up = text::upper(input);
+  if (up == "TRUE" || up == "FALSE") {
+    ws.setValue(row, col, CellValue::ofBoolean(up == "TRUE"));
+    return true;
+  }
+  if (const auto e = errorFromText(input)) {
+    ws.setValue(row, col, CellValue::ofError(*e));
+    return true;
+  }
+  ws.setValue(row, col, CellValue::ofText(std::string(input)));
+  return true;
+}
+
+std::string formulaText(const Worksheet& ws, int row, int col, Notation notation) {
+  const Cell* c = ws.find(row, col);
+  if (!c) return {};
+  if (c->formula)
+    return std::string("=").append(
+        notation == Notation::R1C1 ? formula::toR1C1(c->formula->a1, row, col) : c->formula->a1);
+  return displayText(c->value);
+}
+
+}  // namespace sheet

@@ -1,0 +1,41 @@
+#pragma once
+// The spreadsheet automation server registered for "Excel.Application": an application
+// object over a set of workbooks, answering the object-model texts the report program sends.
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ole/automation.h"
+#include "platform/sheet/model.h"
+
+namespace sheet {
+
+// What the application holds: its workbooks, which one is active, its switches.
+struct AppState {
+  std::vector<std::shared_ptr<Workbook>> books;
+  std::shared_ptr<Workbook> active;
+  bool visible = false, displayAlerts = true, screenUpdating = true;
+  int windowState = -4143;  // normal
+  int booksCreated = 0;     // for the names Book1, Book2 ...
+
+  std::shared_ptr<Workbook> newBook();
+  void close(const std::shared_ptr<Workbook>& book);
+};
+
+class ExcelServer : public ole::AutomationServer {
+ public:
+  ExcelServer();
+  ole::ObjectPtr application() override;
+  bool persistUnsaved(std::ostream& log) override;
+  const std::shared_ptr<AppState>& state() const { return state_; }
+
+ private:
+  std::shared_ptr<AppState> state_;
+  ole::ObjectPtr app_;
+};
+
+// Registers the server for "Excel.Application"; the program calls it once at start.
+void registerExcelServer();
+
+}  // namespace sheet

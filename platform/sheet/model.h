@@ -1,0 +1,157 @@
+#pragma once
+// The workbook model: workbooks of worksheets of cells, each cell a constant or a formula
+// with its last computed value, plus its style index.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/sheet/address.h"
+#include "platform/sheet/cell_value.h"
+#include "platform/sheet/formula.h"
+#include "platform/sheet/style.h"
+
+namespace sheet {
+
+struct FormulaCell {
+  std::string a1;                           // canonical A1 text without "="
+  std::shared_ptr<const formula::Ast> ast;  // parsed on first evaluation
+  CellValue cached;
+  std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
+  bool visiting = false;
+  // A formula read from a file that this evaluator cannot compute keeps the file's value.
+  bool frozen = false;
+};
+
+struct Cell {
+  CellValue value;  // the constant; unused for a formula cell
+  std::unique_ptr<FormulaCell> formula;
+  std::uint32_t style = 0;
+
+  bool hasContent() const { return formula || !value.isEmpty(); }
+};
+
+inline constexpr double kDefaultColumnWidth = 8.43;
+inline constexpr double kDefaultRowHeight = 15;
+
+class Workbook;
+
+class Worksheet {
+ public:
+  Worksheet(Workbook& book, std::string name) : book_(&book), name_(std::move(name)) {}
+
+  Workbook& book() const { return *book_; }
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+
+  // Cells, keyed in row order.
+  static std::uint64_t key(int row, int col) {
+    return std::uint64_t(row - 1) * kMaxCols + std::uint64_t(col - 1);
+  }
+  static int rowOf(std::uint64_t k) { return int(k / kMaxCols) + 1; }
+  static int colOf(std::uint64_t k) { return int(k % kMaxCols) + 1; }
+  const std::map<std::uint64_t, Cell>& cells() const { return cells_; }
+  const Cell* find(int row, int col) const;
+  // Every existing cell inside the area, in row order.
+  void forEachIn(const Area& a, const std::function<void(int, int, const Cell&)>& fn) const;
+
+  // Content. `a1` is a canonical formula body.
+  void setValue(int row, int col, CellValue v);
+  void setFormula(int row, int col, std::string a1);
+  void setFrozenFormula(int row, int col, std::string text, CellValue stored);
+  void clearContent(int row, int col);
+
+  // The value a read answers: the constant, or the formula's computed value.
+  CellValue value(int row, int col);
+  // Computes every formula (before a file is written).
+  void computeAll();
+
+  // Styles: the cell's style, and a change applied to each cell of an area. Areas larger
+  // than kMaxStyledCells (whole columns, whole rows) change existing cells only.
+  const Style& style(int row, int col) const;
+  void restyle(const Area& a, const std::function<void(Style&)>& change);
+  void restyleCell(int row, int col, const std::function<void(Style&)>& change);
+
+  double columnWidth(int col) const;
+  void setColumnWidth(int col, double width);
+  const std::map<int, double>& columnWidths() const { return colWidths_; }
+  double rowHeight(int row) const;
+  void setRowHeight(int row, double height);
+  const std::map<int, double>& rowHeights() const { return rowHeights_; }
+
+  // Merged areas never overlap: merging an area that touches others absorbs them.
+  const std::vector<Area>& merges() const { return merges_; }
+  void merge(const Area& a);
+  void unmerge(const Area& a);  // every merge touching the area
+
+  const Area& selection() const { return selection_; }
+  int activeRow() const { return activeRow_; }
+  int activeCol() const { return activeCol_; }
+  void select(const Area& a) { select(a, a.r1, a.c1); }
+  void select(const Area& a, int activeRow, int activeCol);
+
+  static constexpr std::int64_t kMaxStyledCells = 1 << 16;
+
+ private:
+  Cell& at(int row, int col);
+  void changed();
+  void evaluate(std::uint64_t key);
+
+  Workbook* book_;
+  std::string name_;
+  std::map<std::uint64_t, Cell> cells_;
+  std::map<int, double> colWidths_, rowHeights_;
+  std::vector<Area> merges_;
+  Area selection_;
+  int activeRow_ = 1, activeCol_ = 1;
+  std::uint64_t generation_ = 1;
+};
+
+class Workbook {
+ public:
+  explicit Workbook(std::string name);
+
+  const std::string& name() const { return name_; }
+  void setName(std::string n) { name_ = std::move(n); }
+  StyleTable& styles() { return styles_; }
+  const StyleTable& styles() const { return styles_; }
+
+  std::size_t sheetCount() const { return sheets_.size(); }
+  const std::shared_ptr<Worksheet>& sheet(std::size_t index) const { return sheets_[index]; }
+  std::shared_ptr<Worksheet> sheetByName(std::string_view name) const;  // case ignored
+  std::optional<std::size_t> indexOf(const Worksheet& ws) const;
+  // A new sheet before `before` (at the end when it is past the last); a free "SheetN" name.
+  std::shared_ptr<Worksheet> addSheet(std::size_t before, std::string name = {});
+  std::size_t activeIndex() const { return active_; }
+  const std::shared_ptr<Worksheet>& activeSheet() const { return sheets_[active_]; }
+  void activate(std::size_t index) { active_ = index; }
+
+  // A sheet name the file format takes: 1 to 31 characters, none of : \ / ? * [ ], not
+  // starting or ending with an apostrophe, unique without regard to case.
+  bool validSheetName(std::string_view name, const Worksheet* except) const;
+
+  // Unsaved changes since creation, opening or the last save.
+  bool dirty() const { return dirty_; }
+  void markDirty() { dirty_ = true; }
+  void markSaved() { dirty_ = false, saved_ = true; }
+  void markClean() { dirty_ = false; }
+  // Left open unsaved at the end: created and never saved, or changed since opened or saved.
+  bool needsPersist() const { return dirty_ || (created_ && !saved_); }
+  bool everSaved() const { return saved_; }
+  // Created in this session (not opened from a file).
+  bool created() const { return created_; }
+  void setCreated(bool c) { created_ = c; }
+
+ private:
+  std::string name_;
+  StyleTable styles_;
+  std::vector<std::shared_ptr<Worksheet>> sheets_;
+  std::size_t active_ = 0;
+  bool dirty_ = false, saved_ = false, created_ = true;
+};
+
+}  // namespace sheet

@@ -1,0 +1,92 @@
+#pragma once
+// Cell styles, kept once each in a workbook's style table; a cell holds the index of its
+// style. Index 0 is the default style.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace sheet {
+
+// Horizontal alignment, by the spreadsheet's canonical codes.
+enum class HAlign : std::int16_t {
+  General = 1,
+  Left = -4131,
+  Center = -4108,
+  Right = -4152,
+  Fill = 5,
+  Justify = -4130,
+  CenterAcross = 7,
+  Distributed = -4117
+};
+enum class VAlign : std::int16_t {
+  Top = -4160,
+  Center = -4108,
+  Bottom = -4107,
+  Justify = -4130,
+  Distributed = -4117
+};
+enum class Underline : std::int16_t {
+  None = -4142,
+  Single = 2,
+  Double = -4119,
+  SingleAccounting = 4,
+  DoubleAccounting = 5
+};
+
+// Border line styles (LineStyle) and weights.
+inline constexpr std::int16_t kLineNone = -4142;
+inline constexpr std::int16_t kLineContinuous = 1;
+inline constexpr std::int16_t kWeightThin = 2;
+inline constexpr std::int16_t kWeightMedium = -4138;
+inline constexpr std::int16_t kWeightThick = 4;
+inline constexpr std::int16_t kWeightHairline = 1;
+
+// Colour index 0 means automatic (black text, no fill).
+struct Border {
+  std::int16_t line = kLineNone;
+  std::int16_t weight = kWeightThin;
+  std::uint8_t color = 0;
+  bool operator==(const Border&) const = default;
+};
+
+enum BorderSide { kLeft = 0, kTop = 1, kBottom = 2, kRight = 3 };
+
+struct Style {
+  std::string numberFormat = "General";
+  std::string fontName = "Calibri";  // Windows-1252
+  double fontSize = 11;
+  bool bold = false, italic = false;
+  Underline underline = Underline::None;
+  std::uint8_t fontColor = 0;
+  std::uint8_t fillColor = 0;
+  HAlign halign = HAlign::General;
+  VAlign valign = VAlign::Bottom;
+  bool wrap = false;
+  std::array<Border, 4> borders{};
+  bool operator==(const Style&) const = default;
+};
+
+class StyleTable {
+ public:
+  StyleTable();
+  const Style& get(std::uint32_t index) const { return styles_[index]; }
+  std::uint32_t intern(const Style& s);
+  std::size_t size() const { return styles_.size(); }
+
+ private:
+  std::vector<Style> styles_;
+  std::unordered_multimap<std::size_t, std::uint32_t> index_;
+};
+
+// The 56 colours of the default palette, as 0xRRGGBB, for indexes 1..56; nullopt outside.
+std::optional<std::uint32_t> paletteColor(int index);
+
+// Alignment codes as written: canonical codes and the short codes 1..8 (3 is centre).
+std::optional<HAlign> halignFromCode(int code);
+std::optional<VAlign> valignFromCode(int code);
+std::optional<Underline> underlineFromCode(int code);
+
+}  // namespace sheet

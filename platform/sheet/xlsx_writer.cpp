@@ -1,0 +1,258 @@
+// The .xlsx file is written with libxlsxwriter. Everything the library would refuse (sheet
+// names, overlapping or one-cell merges, over-long texts) is settled first, so a workbook
+// from the model always gives a valid file.
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <set>
+
+#include "platform/sheet/book_io.h"
+#include "platform/text/cp1252.h"
+
+namespace sheet {
+
+namespace {
+
+constexpr std::size_t kMaxCellText = 32767;
+
+// Control bytes other than tab and line ends cannot stand in the file's XML.
+std::string cellText(std::string_view ansi) {
+  std::string s(ansi.substr(0, kMaxCellText));
+  for (char& c : s)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
+  return text::toUtf8(s);
+}
+
+// Sheet names as the file format takes them, unique without regard to case.
+std::vector<std::string> sheetNames(const Workbook& book) {
+  std::vector<std::string> names;
+  std::set<std::string> taken;
+  for (std::size_t i = 0; i < book.sheetCount(); ++i) {
+    std::string n = book.sheet(i)->name();
+    for (char& c : n)
+      if (std::string_view(":\\/?*[]").find(c) != std::string_view::npos ||
+          static_cast<unsigned char>(c) < 0x20)
+        c = '_';
+    while (!n.empty() && n.front() == '\'') n.erase(n.begin());
+    while (!n.empty() && n.back() == '\'') n.pop_back();
+    if (n.size() > 31) n.resize(31);
+    if (n.empty() || n == "History") n = std::string("Sheet").append(std::to_string(i + 1));
+    std::string candidate = n;
+    for (int k = 2; taken.count(text::upper(candidate)); ++k) {
+      const std::string suffix = std::string(" (").append(std::to_string(k)).append(")");
+      candidate = n.substr(0, 31 - suffix.size()) + suffix;
+    }
+    taken.insert(text::upper(candidate));
+    names.push_back(text::toUtf8(candidate));
+  }
+  return names;
+}
+
+lxw_color_t rgb(std::uint8_t index) {
+  return paletteColor(index).value_or(0);
+}
+
+std::uint8_t alignOf(HAlign h) {
+  switch (h) {
+    case HAlign::General:
+      return LXW_ALIGN_NONE;
+    case HAlign::Left:
+      return LXW_ALIGN_LEFT;
+    case HAlign::Center:
+      return LXW_ALIGN_CENTER;
+    case HAlign::Right:
+      return LXW_ALIGN_RIGHT;
+    case HAlign::Fill:
+      return LXW_ALIGN_FILL;
+    case HAlign::Justify:
+      return LXW_ALIGN_JUSTIFY;
+    case HAlign::CenterAcross:
+      return LXW_ALIGN_CENTER_ACROSS;
+    case HAlign::Distributed:
+      return LXW_ALIGN_DISTRIBUTED;
+  }
+  return LXW_ALIGN_NONE;
+}
+
+std::uint8_t valignOf(VAlign v) {
+  switch (v) {
+    case VAlign::Top:
+      return LXW_ALIGN_VERTICAL_TOP;
+    case VAlign::Center:
+      return LXW_ALIGN_VERTICAL_CENTER;
+    case VAlign::Bottom:
+      return LXW_ALIGN_VERTICAL_BOTTOM;
+    case VAlign::Justify:
+      return LXW_ALIGN_VERTICAL_JUSTIFY;
+    case VAlign::Distributed:
+      return LXW_ALIGN_VERTICAL_DISTRIBUTED;
+  }
+  return LXW_ALIGN_VERTICAL_BOTTOM;
+}
+
+std::uint8_t borderOf(const Border& b) {
+  if (b.line == kLineNone) return LXW_BORDER_NONE;
+  switch (b.weight) {
+    case kWeightHairline:
+      return LXW_BORDER_HAIR;
+    case kWeightMedium:
+      return LXW_BORDER_MEDIUM;
+    case kWeightThick:
+      return LXW_BORDER_THICK;
+  }
+  return LXW_BORDER_THIN;
+}
+
+std::uint8_t underlineOf(Underline u) {
+  switch (u) {
+    case Underline::None:
+      return LXW_UNDERLINE_NONE;
+    case Underline::Single:
+      return LXW_UNDERLINE_SINGLE;
+    case Underline::Double:
+      return LXW_UNDERLINE_DOUBLE;
+    case Underline::SingleAccounting:
+      return LXW_UNDERLINE_SINGLE_ACCOUNTING;
+    case Underline::DoubleAccounting:
+      return LXW_UNDERLINE_DOUBLE_ACCOUNTING;
+  }
+  return LXW_UNDERLINE_NONE;
+}
+
+class Writer {
+ public:
+  Writer(Workbook& book, lxw_workbook* wb) : book_(book), wb_(wb) {}
+
+  lxw_format* format(std::uint32_t index) {
+    if (index == 0) return nullptr;
+    const auto it = formats_.find(index);
+    if (it != formats_.end()) return it->second;
+    const Style& s = book_.styles().get(index);
+    const Style d;
+    lxw_format* f = workbook_add_format(wb_);
+    if (s.numberFormat != d.numberFormat)
+      format_set_num_format(f, text::toUtf8(s.numberFormat).c_str());
+    if (s.fontName != d.fontName) format_set_font_name(f, text::toUtf8(s.fontName).c_str());
+    if (s.fontSize != d.fontSize) format_set_font_size(f, s.fontSize);
+    if (s.bold) format_set_bold(f);
+    if (s.italic) format_set_italic(f);
+    if (s.underline != Underline::None) format_set_underline(f, underlineOf(s.underline));
+    if (s.fontColor) format_set_font_color(f, rgb(s.fontColor));
+    if (s.fillColor) {
+      format_set_pattern(f, LXW_PATTERN_SOLID);
+      format_set_bg_color(f, rgb(s.fillColor));
+    }
+    if (s.halign != HAlign::General) format_set_align(f, alignOf(s.halign));
+    if (s.valign != VAlign::Bottom) format_set_align(f, valignOf(s.valign));
+    if (s.wrap) format_set_text_wrap(f);
+    using SetLine = void (*)(lxw_format*, std::uint8_t);
+    using SetColor = void (*)(lxw_format*, lxw_color_t);
+    const std::array<std::pair<SetLine, SetColor>, 4> sides{{
+        {format_set_left, format_set_left_color},
+        {format_set_top, format_set_top_color},
+        {format_set_bottom, format_set_bottom_color},
+        {format_set_right, format_set_right_color},
+    }};
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+      const Border& line = s.borders[i];
+      if (line.line == kLineNone) continue;
+      sides[i].first(f, borderOf(line));
+      if (line.color) sides[i].second(f, rgb(line.color));
+    }
+    formats_[index] = f;
+    return f;
+  }
+
+  bool sheet(Worksheet& ws, const std::string& name, bool active, std::string* error) {
+    lxw_worksheet* out = workbook_add_worksheet(wb_, name.c_str());
+    if (!out) return fail(error, "cannot add the sheet " + name);
+    ws.computeAll();
+    for (const auto& [col, width] : ws.columnWidths())
+      worksheet_set_column(out, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
+    for (const auto& [row, height] : ws.rowHeights())
+      worksheet_set_row(out, lxw_row_t(row - 1), height, nullptr);
+    // Merges first: the library writes blanks into a merged area, the cells come after.
+    std::vector<Area> merges;
+    for (const Area& m : ws.merges()) {
+      if (m.single() ||
+          std::any_of(merges.begin(), merges.end(), [&](const Area& o) { return o.intersects(m); }))
+        continue;
+      merges.push_back(m);
+      const Cell* first = ws.find(m.r1, m.c1);
+      worksheet_merge_range(out, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1),
+                            lxw_col_t(m.c2 - 1), "", format(first ? first->style : 0));
+    }
+    for (const auto& [key, cell] : ws.cells()) {
+      const auto r = lxw_row_t(Worksheet::rowOf(key) - 1);
+      const auto c = lxw_col_t(Worksheet::colOf(key) - 1);
+      lxw_format* f = format(cell.style);
+      lxw_error e = LXW_NO_ERROR;
+      if (cell.formula) {
+        const std::string text = std::string("=").append(text::toUtf8(cell.formula->a1));
+        const CellValue& v = cell.formula->cached;
+        if (v.kind == CellValue::Kind::Number)
+          e = worksheet_write_formula_num(out, r, c, text.c_str(), f, v.number);
+        else
+          e = worksheet_write_formula_str(out, r, c, text.c_str(), f,
+                                          cellText(displayText(v)).c_str());
+      } else {
+        const CellValue& v = cell.value;
+        switch (v.kind) {
+          case CellValue::Kind::Number:
+            e = worksheet_write_number(out, r, c, v.number, f);
+            break;
+          case CellValue::Kind::Text:
+            e = v.text.empty() ? worksheet_write_blank(out, r, c, f)
+                               : worksheet_write_string(out, r, c, cellText(v.text).c_str(), f);
+            break;
+          case CellValue::Kind::Boolean:
+            e = worksheet_write_boolean(out, r, c, v.boolean, f);
+            break;
+          case CellValue::Kind::Error:
+            e = worksheet_write_formula_str(out, r, c,
+                                            std::string("=").append(errorText(v.error)).c_str(), f,
+                                            std::string(errorText(v.error)).c_str());
+            break;
+          case CellValue::Kind::Empty:
+            e = worksheet_write_blank(out, r, c, f);
+            break;
+        }
+      }
+      if (e != LXW_NO_ERROR) return fail(error, lxw_strerror(e));
+    }
+    const Area& sel = ws.selection();
+    worksheet_set_selection(out, lxw_row_t(sel.r1 - 1), lxw_col_t(sel.c1 - 1),
+                            lxw_row_t(sel.r2 - 1), lxw_col_t(sel.c2 - 1));
+    if (active) worksheet_activate(out);
+    return true;
+  }
+
+  static bool fail(std::string* error, const std::string& why) {
+    if (error) *error = why;
+    return false;
+  }
+
+ private:
+  Workbook& book_;
+  lxw_workbook* wb_;
+  std::map<std::uint32_t, lxw_format*> formats_;
+};
+
+}  // namespace
+
+bool writeXlsx(Workbook& book, const std::string& path, std::string* error) {
+  lxw_workbook* wb = workbook_new(path.c_str());
+  if (!wb) return Writer::fail(error, "cannot create " + path);
+  Writer w(book, wb);
+  const auto names = sheetNames(book);
+  bool ok = true;
+  for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
+    ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
+  const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
+  if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, path + ": " + lxw_strerror(closed));
+  return ok;
+}
+
+}  // namespace sheet

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/file_manager.h"
+#include "platform/files/fields.h"
+#include "temp_folder.h"
+
+namespace {
+
+using classlib::FileManager;
+using classlib::kLevelBenign;
+using classlib::kLevelNotify;
+
+files::Layout nutsLayout() {
+  files::Layout l;
+  l.label = "NUTS";
+  l.prefix = "NUT";
+  l.fileName = "NUTS.TPS";
+  l.recordSize = 12;
+  l.fields = {{"CODIGO", files::FieldType::Short, 0, 2},
+              {"NOMBRE", files::FieldType::String, 2, 10}};
+  l.keys = {{"KCODIGO", true, {{0}}}, {"KNOMBRE", true, {{1}}}};
+  return l;
+}
+const files::ShortField kCodigo{0};
+const files::StringField kNombre{2, 10};
+
+// An access object as the table declarations make them: initialised on first use, keys
+// registered then, the code checked to be 1 or more.
+class NutsAccess : public FileManager {
+ public:
+  NutsAccess(files::TableFile& f, bool autoNumber) : file_(f), autoNumber_(autoNumber) {}
+  int useFile(int useType) override {
+    if (useType != classlib::kUseInitOnly) useFile(classlib::kUseInitOnly);
+    if (useType == classlib::kUseInitOnly && !initialized) {
+      ++initialisations;
+      FileManager::init(file_, classlib::globalErrors());
+      create = true;
+      addKey(0, "NUT:KCODIGO", autoNumber_);
+      addKey(1, "NUT:KNOMBRE", false);
+    }
+    return FileManager::useFile(useType);
+  }
+  int validateFieldServer(int field, bool handleErrors) override {
+    ++checks;
+    if (beforeCheck) beforeCheck();
+    if (field != 1) return kLevelBenign;
+    errors().setField("NUT:CODIGO");
+    if (kCodigo.get(buffer()) >= 1) return kLevelBenign;
+    return handleErrors ? errors().throwMessage(classlib::msg::kValueOutOfRange, "1")
+                        : kLevelNotify;
+  }
+  int initialisations = 0;
+  int checks = 0;
+  std::function<void()> beforeCheck;
+
+ private:
+  files::TableFile& file_;
+  bool autoNumber_;
+};
+
+class FileManagerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sink = std::make_shared<classlib::RecordingSink>();
+    classlib::globalErrors().setSink(sink);
+  }
+  void TearDown() override {
+    access.reset();
+    file.reset();
+    classlib::globalErrors().setSink(nullptr);
+  }
+  NutsAccess& make(bool autoNumber) {
+    file = std::make_unique<files::TableFile>(layout, "NUTS");
+    access = std::make_unique<NutsAccess>(*file, autoNumber);
+    access->init();
+    access->fileNameValue = "NUTS";
+    return *access;
+  }
+  void put(int code, const char* name) {
+    file->clear();
+    kCodigo.set(file->record(), static_cast<std::int16_t>(code));
+    kNombre.set(file->record(), name);
+  }
+  // Straight into the file, past the access object (another program's record).
+  void addRaw(int code, const char* name) {
+    files::TableFile other(layout, "NUTS");
+    other.open();
+    if (files::errorCode() == files::kFileNotFound) {
+      other.create();
+      if (!other.isOpen()) other.open();
+    }
+    other.clear();
+    kCodigo.set(other.record(), static_cast<std::int16_t>(code));
+    kNombre.set(other.record(), name);
+    other.add();
+    ASSERT_EQ(files::errorCode(), 0);
+    other.close();
+  }
+  std::vector<int> messageIds() const {
+    std::vector<int> ids;
+    for (const auto& m : sink->messages()) ids.push_back(m.id);
+    return ids;
+  }
+
+  classlib_test::TempFolder folder;
+  files::Layout layout = nutsLayout();
+  std::shared_ptr<classlib::RecordingSink> sink;
+  std::unique_ptr<files::TableFile> file;
+  std::unique_ptr<NutsAccess> access;
+};
+
+TEST_F(FileManagerTest, InitialisesOnceOnFirstUseAndCreatesTheMissingFile) {
+  NutsAccess& a = make(false);
+  EXPECT_FALSE(a.initialized);
+  EXPECT_TRUE(a.keys().empty());
+  EXPECT_FALSE(std::filesystem::exists("NUTS.TPS"));
+  EXPECT_EQ(a.next(), kLevelNotify);  // empty: the end, no message
+  EXPECT_EQ(a.useFile(classlib::kUseForWork), kLevelBenign);
+  EXPECT_EQ(a.open(), kLevelBenign);
+  EXPECT_EQ(a.initialisations, 1);
+  ASSERT_EQ(a.keys().size(), 2u);
+  EXPECT_EQ(a.keys()[0].name, "NUT:KCODIGO");
+  EXPECT_EQ(a.keys()[1].name, "NUT:KNOMBRE");
+  EXPECT_TRUE(std::filesystem::exists("NUTS.TPS"));
+  EXPECT_TRUE(sink->messages().empty());
+  EXPECT_EQ(a.boundNames(), (std::vector<std::string>{"NUT:CODIGO", "NUT:NOMBRE"}));
+}
+
+TEST_F(FileManagerTest, OpenCountsCloseSymmetrically) {
+  NutsAccess& a = make(false);
+  a.open();
+  a.open();
+  a.close();
+  EXPECT_TRUE(a.isOpen());
+  a.close();
+  EXPECT_FALSE(a.isOpen());
+  EXPECT_EQ(a.close(), kLevelBenign);  // one close too many does nothing
+  EXPECT_EQ(a.openCount(), 0);
+}
+
+TEST_F(FileManagerTest, KillOnAnUnusedObjectDoesNothing) {
+  NutsAccess& a = make(false);
+  a.kill();
+  EXPECT_FALSE(std::filesystem::exists("NUTS.TPS"));
+  a.open();
+  a.kill();
+  EXPECT_FALSE(a.isOpen());
+  EXPECT_FALSE(a.initialized);
+}
+
+TEST_F(FileManagerTest, FieldChecksRefuseBeforeAnythingIsWritten) {
+  NutsAccess& a = make(false);
+  const struct {
+    int code;
+    int result;
+  } cases[] = {{1, kLevelBenign}, {0, kLevelNotify}, {-1, kLevelNotify}, {2, kLevelBenign}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    sink->clear();
+    put(c.code, ("n" + std::to_string(c.code + 5)).c_str());
+    const auto before = file->record();
+    EXPECT_EQ(a.insert(), c.result);
+    EXPECT_EQ(file->record(), before);
+    if (c.result != kLevelBenign) {
+      ASSERT_EQ(sink->messages().size(), 1u);
+      EXPECT_EQ(sink->messages()[0].text, "The value of NUT:CODIGO must be higher than 1.");
+    }
+  }
+  EXPECT_EQ(file->records(), 2);
+}
+
+TEST_F(FileManagerTest, NextReadsInKeyOrderThenEndsWithoutMessage) {
+  NutsAccess& a = make(false);
+  for (int code : {3, 1, 2}) {
+    put(code, ("n" + std::to_string(code)).c_str());
+    ASSERT_EQ(a.insert(), kLevelBenign);
+  }
+  file->clear();
+  file->setKey(0);
+  std::vector<int> read;
+  while (a.next() == kLevelBenign) read.push_back(kCodigo.get(file->record()));
+  EXPECT_EQ(read, (std::vector<int>{1, 2, 3}));
+  EXPECT_EQ(kCodigo.get(file->record()), 3);  // the end leaves the buffer alone
+  EXPECT_TRUE(sink->messages().empty());
+}
+
+TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {
+  NutsAccess& a = make(true);
+  put(0, "first");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  EXPECT_EQ(kCodigo.get(file->record()), 1);
+  addRaw(7, "seventh");
+  put(99, "next");  // the caller's code is replaced
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  EXPECT_EQ(kCodigo.get(file->record()), 8);
+  EXPECT_TRUE(sink->messages().empty());
+}
+
+TEST_F(FileManagerTest, InsertThenUpdateOfTheNumberedKey) {
+  NutsAccess& a = make(true);
+  put(0, "a");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  put(0, "b");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  kCodigo.set(file->record(), 40);  // the import's own code
+  ASSERT_EQ(a.update(), kLevelBenign);
+  file->clear();
+  kCodigo.set(file->record(), 40);
+  file->get(0);
+  ASSERT_EQ(files::errorCode(), 0);
+  EXPECT_EQ(kNombre.get(file->record()), "b         ");
+  EXPECT_EQ(file->records(), 2);
+  // Changing the new record's code onto a taken one names the numbered key.
+  put(0, "c");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  kCodigo.set(file->record(), 1);
+  EXPECT_EQ(a.update(), kLevelNotify);
+  ASSERT_EQ(messageIds(), std::vector<int>{15});
+  EXPECT_NE(sink->messages()[0].text.find("NUT:KCODIGO"), std::string::npos);
+}
+
+TEST_F(FileManagerTest, DuplicateOnAnotherKeyIsNamedAtOnce) {
+  NutsAccess& a = make(true);
+  put(0, "maiz");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  put(5, "MAIZ");
+  const auto before = file->record();
+  EXPECT_EQ(a.insert(), kLevelNotify);
+  EXPECT_EQ(messageIds(), std::vector<int>{15});  // no retries, no question
+  EXPECT_NE(sink->messages()[0].text.find("NUT:KNOMBRE"), std::string::npos);
+  EXPECT_EQ(file->record(), before);
+  EXPECT_EQ(file->records(), 1);
+}
+
+TEST_F(FileManagerTest, NumberPastTheTypeIsRefused) {
+  NutsAccess& a = make(true);
+  addRaw(32767, "last");
+  put(0, "more");
+  const auto before = file->record();
+  EXPECT_EQ(a.insert(), kLevelNotify);
+  EXPECT_EQ(messageIds(), std::vector<int>{35});
+  EXPECT_EQ(file->record(), before);
+  EXPECT_EQ(file->records(), 1);
+}
+
+TEST_F(FileManagerTest, ClashOnTheNumberRetriesThreeTimesThenAsks) {
+  NutsAccess& a = make(true);
+  int raced = 0;
+  // Another program takes each number between our numbering and our write.
+  a.beforeCheck = [&] {
+    if (a.checks % 2 == 1 && raced < 4) {
+      ++raced;
+      const auto mine = file->record();
+      addRaw(kCodigo.get(mine), ("other" + std::to_string(raced)).c_str());
+    }
+  };
+  sink->answerNext(true);  // go on after the first three
+  put(0, "mine");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  EXPECT_EQ(raced, 4);
+  EXPECT_EQ(kCodigo.get(file->record()), 5);
+  ASSERT_EQ(messageIds(), std::vector<int>{35});
+  EXPECT_TRUE(sink->messages()[0].question);
+}
+
+TEST_F(FileManagerTest, UpdateWithoutACurrentRecordWritesNothing) {
+  NutsAccess& a = make(false);
+  put(1, "a");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  put(2, "a");  // refused insert: no current record
+  EXPECT_EQ(a.insert(), kLevelNotify);
+  kNombre.set(file->record(), "b");
+  sink->clear();
+  EXPECT_NE(a.update(), kLevelBenign);
+  EXPECT_EQ(messageIds(), std::vector<int>{classlib::msg::kRecordWrite});
+  put(9, "zz");  // a GET that finds nothing
+  file->get(0);
+  sink->clear();
+  EXPECT_NE(a.update(), kLevelBenign);
+  EXPECT_EQ(messageIds(), std::vector<int>{classlib::msg::kRecordWrite});
+  EXPECT_EQ(file->records(), 1);
+  put(1, "");
+  file->get(0);
+  EXPECT_EQ(kNombre.get(file->record()), "a         ");
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+#include <gtest/gtest.h>
+
+#include "driver.h"
+#include "platform/ole/clipboard.h"
+
+namespace sheettest {
+namespace {
+
+constexpr const char* kFailed = "GetPropertyFailed";
+
+struct Step {
+  bool write;
+  const char* expression;
+  const char* value;  // writes: the value; reads: the expected answer (nullptr: any)
+};
+
+class Server : public ExcelDriver {
+ protected:
+  void steps(std::initializer_list<Step> list) {
+    for (const Step& s : list) {
+      SCOPED_TRACE(s.expression);
+      if (s.write) {
+        write(s.expression, s.value);
+      } else if (s.value) {
+        EXPECT_EQ(read(s.expression), s.value);
+      } else {
+        read(s.expression);
+      }
+    }
+  }
+};
+
+TEST_F(Server, StartUpAndWorkbooks) {
+  steps({
+      {false, "Application.Version", "16.0"},
+      {false, "Application.Activate", "-1"},
+      {true, "Visible", "1"},
+      {false, "Visible", "-1"},
+      {true, "DisplayAlerts", "0"},
+      {false, "DisplayAlerts", "0"},
+      {true, "ScreenUpdating", "0"},
+      {false, "ScreenUpdating", "0"},
+      {false, "ActiveCell.Value", kFailed},  // no workbook yet
+      {false, "Workbooks.Count", "0"},
+      {false, "Workbooks.Add", nullptr},
+      {false, "Workbooks.Count", "1"},
+      {false, "ActiveWorkbook.Name", "Book1"},
+      {false, "Sheets.Count", "1"},
+      {false, "ActiveSheet.Name", "Sheet1"},
+      {false, "Sheets(1).Name", "Sheet1"},
+      {false, "Application.Run(\"Macro1\")", kFailed},
+      {false, "Run(\"Macro1\")", kFailed},
+      {false, "Workbooks.Open(\"/no/such/folder/matrizcl.xls\")", kFailed},
+      {false, "Workbooks.Count", "1"},
+      {false, "Workbooks.Add", nullptr},
+      {false, "ActiveWorkbook.Name", "Book2"},
+      {false, "Workbooks(1).Name", "Book1"},
+  });
+}
+
+TEST_F(Server, ValueEntryAndReads) {
+  read("Workbooks.Add");
+  struct Entry {
+    const char* typed;
+    const char* value;    // ActiveCell.Value afterwards
+    const char* formula;  // ActiveCell.FormulaR1C1 afterwards
+  };
+  const Entry entries[] = {
+      {"12.5", "12.5", "12.5"},
+      {"-3", "-3", "-3"},
+      {"Nombre del ingrediente   ", "Nombre del ingrediente   ", "Nombre del ingrediente   "},
+      {"", "", ""},
+      {"=R[-7]C+1", "1", "=R[-7]C+1"},
+      {"=R1C1*2", "0", "=R1C1*2"},
+      {"=1/3", "0.333333333333333", "=1/3"},
+      {"=1/0", "#DIV/0!", "=1/0"},
+      {"12/05/2024", "12/05/2024", "12/05/2024"},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.typed);
+    EXPECT_EQ(read("Cells(8,2).Select"), "-1");
+    write("ActiveCell.FormulaR1C1", e.typed);
+    EXPECT_EQ(read("ActiveCell.Value"), e.value);
+    EXPECT_EQ(read("ActiveCell.FormulaR1C1"), e.formula);
+  }
+  write("Cells(8,2).FormulaR1C1", "=R[-7]C+1");
+  EXPECT_EQ(read("Cells(8,2).Formula"), "=B1+1");
+  // A malformed formula is refused and the cell keeps what it had.
+  write("ActiveCell.FormulaR1C1", "=1+");
+  EXPECT_EQ(read("ActiveCell.Formula"), "=B1+1");
+  // Several cells answer no single value.
+  EXPECT_EQ(read("Range(\"A1:B2\").Value"), kFailed);
+  // A formula written into several cells is shifted to each of them.
+  write("Range(\"D1:D3\").Formula", "=C1*2");
+  EXPECT_EQ(read("Range(\"D3\").Formula"), "=C3*2");
+  write("Range(\"E1:E2\").Value", "7");
+  EXPECT_EQ(read("Range(\"E2\").Value"), "7");
+}
+
+TEST_F(Server, RefusedSelectionsKeepThePreviousOne) {
+  read("Workbooks.Add");
+  ASSERT_EQ(read("Range(\"C4\").Select"), "-1");
+  for (const char* bad :
+       {"Cells(0,2).Select", "Cells(-1,2).Select", "Cells(2,0).Select", "Cells(1048577,1).Select",
+        "Cells(1,16385).Select", "Range(\"A0\").Select", "Range(\"B2:\").Select",
+        "Range(\"XFE1\").Select", "Range(\"A1,B2\").Select", "Range(\"nombre\").Select",
+        "Range(\"\").Select", "Range(\" A1\").Select", "Cells(1.5,2).Select"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(read(bad), kFailed);
+    EXPECT_EQ(read("ActiveCell.Row"), "4");
+    EXPECT_EQ(read("ActiveCell.Column"), "3");
+  }
+  EXPECT_EQ(read("Cells(1048576,16384).Select"), "-1");
+  EXPECT_EQ(read("Range(\"b2:a1\").Select"), "-1");
+  EXPECT_EQ(activeSheet().selection(), (sheet::Area{1, 1, 2, 2}));
+  EXPECT_EQ(read("Cells(3,\"C\").Select"), "-1");
+  EXPECT_EQ(activeSheet().selection(), sheet::Area::cell(3, 3));
+}
+
+TEST_F(Server, PasteEntersTypedA1Formulas) {
+  read("Workbooks.Add");
+  for (auto [at, v] :
+       {std::pair{"E8", "2"}, {"E9", "3.5"}, {"E10", "4"}, {"D17", "0"}, {"F17", "5"}})
+    write(std::string("Range(\"") + at + "\").FormulaR1C1", v);
+  struct PasteCase {
+    const char* cell;
+    const char* text;
+    const char* formula;
+    const char* value;
+  };
+  const PasteCase cases[] = {
+      {"E11", "@SUM(E8:E10)", "=SUM(E8:E10)", "9.5"},
+      {"E12", "@SUM(E10:E8)", "=SUM(E8:E10)", "9.5"},
+      {"F8", "=10*E8*E9", "=10*E8*E9", "70"},
+      {"F18", "=(F17/D17)", "=(F17/D17)", "#DIV/0!"},
+      {"E13", "@SUM(E8:E13)", "=SUM(E8:E13)", "#REF!"},
+      {"G1", "=MID4(D5)", "=MID4(D5)", "#NAME?"},
+      {"G2", "123", "123", "123"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_EQ(read(std::string("Range(\"") + c.cell + "\").Select"), "-1");
+    EXPECT_EQ(pasteFormula(c.text), "-1");
+    EXPECT_EQ(read("ActiveCell.Formula"), c.formula);
+    EXPECT_EQ(read("ActiveCell.Value"), c.value);
+    EXPECT_FALSE(ole::clipboard().text().has_value());
+  }
+  // Nothing on the clipboard: nothing to paste.
+  EXPECT_EQ(read("ActiveSheet.Paste"), kFailed);
+  // A malformed formula is not entered.
+  read("Range(\"G3\").Select");
+  EXPECT_EQ(pasteFormula("=SUM(1"), kFailed);
+  EXPECT_EQ(read("ActiveCell.Value"), "");
+  // Tabs and lines spread over cells.
+  read("Range(\"A20\").Select");
+  EXPECT_EQ(pasteFormula("1\t2\r\n=A20+B20\t@A21*2"), "-1");
+  EXPECT_EQ(read("Range(\"B21\").Value"), "6");
+  EXPECT_EQ(activeSheet().selection(), (sheet::Area{20, 1, 21, 2}));
+}
+
+TEST_F(Server, FormatsAndReadBack) {
+  read("Workbooks.Add");
+  read("Range(\"A5:D5\").Select");
+  steps({
+      {true, "Selection.Font.Bold", "1"},
+      {false, "Selection.Font.Bold", "-1"},
+      {true, "Selection.Font.Italic", "True"},
+      {false, "Selection.Font.Italic", "-1"},
+      {true, "Selection.Font.Underline", "1"},
+      {false, "Selection.Font.Underline", "2"},
+      {true, "Selection.Font.Size", "12"},
+      {false, "Selection.Font.Size", "12"},
+      {true, "Selection.Font.Size", "0"},  // refused
+      {false, "Selection.Font.Size", "12"},
+      {true, "Selection.Font.Name", "Arial"},
+      {false, "Selection.Font.Name", "Arial"},
+      {true, "Selection.Interior.ColorIndex", "16"},
+      {false, "Selection.Interior.ColorIndex", "16"},
+      {true, "Selection.Font.ColorIndex", "2"},
+      {false, "Selection.Font.ColorIndex", "2"},
+      {true, "Selection.Font.ColorIndex", "57"},  // refused
+      {false, "Selection.Font.ColorIndex", "2"},
+      {true, "Selection.HorizontalAlignment", "3"},
+      {false, "Selection.HorizontalAlignment", "-4108"},
+      {true, "Selection.HorizontalAlignment", "2"},
+      {false, "Selection.HorizontalAlignment", "-4131"},
+      {true, "Selection.HorizontalAlignment", "-4152"},
+      {false, "Selection.HorizontalAlignment", "-4152"},
+      {true, "Selection.HorizontalAlignment", "99"},  // refused
+      {false, "Selection.HorizontalAlignment", "-4152"},
+      {true, "Selection.NumberFormat", "$###,##0.0000"},
+      {false, "Selection.NumberFormat", "$###,##0.0000"},
+      {true, "Cells(5,6).NumberFormat", "##0.000"},
+      {false, "Cells(5,6).NumberFormat", "##0.000"},
+      {false, "Range(\"A5:F5\").NumberFormat", ""},  // mixed
+      {false, "Range(\"A5\").Font.Bold", "-1"},
+      {false, "Range(\"A6\").Font.Bold", "0"},
+      {true, "Columns(\"B\").ColumnWidth", "36"},
+      {false, "Columns(\"B\").ColumnWidth", "36"},
+      {true, "Columns(\"C:E\").ColumnWidth", "12"},
+      {false, "Columns(\"C:E\").ColumnWidth", "12"},
+      {false, "Columns(\"A:C\").ColumnWidth", ""},
+      {true, "Columns(7).ColumnWidth", "9"},
+      {false, "Range(\"G1\").ColumnWidth", "9"},
+      {true, "Selection.Columns.ColumnWidth", "14"},
+      {false, "Range(\"A1:D1\").ColumnWidth", "14"},
+      {true, "Range(\"A1:F1\").MergeCells", "1"},
+      {false, "Range(\"A1:F1\").MergeCells", "-1"},
+      {false, "Range(\"A1:G1\").MergeCells", ""},
+      {false, "Range(\"A2\").MergeCells", "0"},
+      {true, "Selection.MergeCells", "2"},
+      {false, "Selection.MergeCells", "-1"},
+  });
+  // SETNUMBERFORMAT(r, c, f) leaves the selection alone.
+  EXPECT_EQ(activeSheet().selection(), (sheet::Area{5, 1, 5, 4}));
+  const auto& style = activeSheet().style(5, 2);
+  EXPECT_TRUE(style.bold);
+  EXPECT_EQ(style.fillColor, 16);
+  EXPECT_EQ(style.halign, sheet::HAlign::Right);
+  EXPECT_EQ(activeSheet().merges().size(), 2u);
+}
+
+TEST_F(Server, MergesNeverOverlap) {
+  read("Workbooks.Add");
+  write("Range(\"A1:C1\").MergeCells", "1");
+  write("Range(\"C1:E2\").MergeCells", "1");
+  write("Range(\"G1:H1\").MergeCells", "1");
+  ASSERT_EQ(activeSheet().merges().size(), 2u);
+  EXPECT_EQ(activeSheet().merges()[0], (sheet::Area{1, 1, 2, 5}));
+  EXPECT_EQ(activeSheet().merges()[1], (sheet::Area{1, 7, 1, 8}));
+  write("Range(\"B2\").MergeCells", "0");
+  ASSERT_EQ(activeSheet().merges().size(), 1u);
+}
+
+TEST_F(Server, AutoFormatKeepsNumberFormats) {
+  read("Workbooks.Add");
+  write("Range(\"A2\").FormulaR1C1", "1.5");
+  write("Range(\"A2\").NumberFormat", "##0.000");
+  for (int format : {2, 8, 10, 11, 12}) {
+    SCOPED_TRACE(format);
+    read("Range(\"A1:C3\").Select");
+    EXPECT_EQ(read("Selection.AutoFormat(" + std::to_string(format) + ",1,1,1,1,1,1)"), "-1");
+    EXPECT_EQ(activeSheet().style(2, 1).numberFormat, "##0.000");
+    EXPECT_TRUE(activeSheet().style(1, 2).bold);
+    EXPECT_NE(activeSheet().style(1, 2).fillColor, 0);
+  }
+  EXPECT_EQ(read("Selection.AutoFormat(99,1,1,1,1,1,1)"), kFailed);
+  // With the pattern part off the fills stay as they were.
+  read("Range(\"E1:F2\").Select");
+  write("Selection.Interior.ColorIndex", "3");
+  read("Selection.AutoFormat(11,1,1,1,1,0,1)");
+  EXPECT_EQ(activeSheet().style(1, 5).fillColor, 3);
+}
+
+TEST_F(Server, HeadingCellStyleOfTheSolutionReport) {
+  read("Workbooks.Add");
+  steps({
+      {false, "Cells(6,3).Select", "-1"},
+      {true, "ActiveCell.FormulaR1C1", "%"},
+      {true, "Selection.Font.Bold", "1"},
+      {true, "Selection.Interior.ColorIndex", "16"},
+      {true, "Selection.Font.ColorIndex", "2"},
+      {true, "Selection.HorizontalAlignment", "3"},
+      {false, "Cells(6,3).Value", "%"},
+  });
+  const auto& s = activeSheet().style(6, 3);
+  EXPECT_EQ(*sheet::paletteColor(s.fillColor), 0x808080u);
+  EXPECT_EQ(*sheet::paletteColor(s.fontColor), 0xFFFFFFu);
+  EXPECT_EQ(s.halign, sheet::HAlign::Center);
+}
+
+TEST_F(Server, SheetsAndNames) {
+  read("Workbooks.Add");
+  steps({
+      {false, "Sheets.Add", nullptr},
+      {false, "Sheets.Count", "2"},
+      {false, "ActiveSheet.Name", "Sheet2"},
+      {false, "ActiveSheet.Index", "1"},
+      {true, "Sheets(1).Name", "Resumen"},
+      {false, "Sheets(\"resumen\").Index", "1"},
+      {true, "Sheets(2).Name", "RESUMEN"},  // taken, without regard to case
+      {true, "Sheets(2).Name", "a/b"},      // not a sheet name
+      {true, "Sheets(2).Name", "1234567890123456789012345678901234567890"},
+      {false, "Sheets(2).Name", "Sheet1"},
+      {false, "Sheets(2).Select", "-1"},
+      {false, "ActiveSheet.Name", "Sheet1"},
+      {false, "Sheets(3).Name", kFailed},
+  });
+}
+
+}  // namespace
+}  // namespace sheettest
