@@ -247,11 +247,26 @@ void BM_Report1Direct(benchmark::State& state) {
   }
 }
 
+// The tables' share of both: the loader alone.
+void BM_Report1Load(benchmark::State& state) {
+  DataFolder folder(int(state.range(0)), 40, 25);
+  if (!folder.ok()) {
+    state.SkipWithError("data not written");
+    return;
+  }
+  for (auto _ : state) {
+    tables::dctInit();
+    benchmark::DoNotOptimize(reports::data::loadSolution(reports::excel::solutionTables(), 1, {}));
+    tables::dctKill();
+  }
+}
+
 }  // namespace
 
 BENCHMARK(BM_CellsThroughClass)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CellsDirect)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Report1)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Report1Direct)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Report1Load)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 BENCHMARK_MAIN();

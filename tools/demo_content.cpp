@@ -172,10 +172,10 @@ double jitter(int a, int b) {
 DataSet demoDataSet() {
   DataSet d;
   const std::int16_t complex = 1;
-  d.complexes.push_back({complex, text::ansi("Planta Río Cuarto"),
-                         text::ansi("Alimentos Balanceados del Sur"), 1000});
   d.complexes.push_back(
-      {2, text::ansi("Planta Villa María"), text::ansi("Alimentos Balanceados del Sur"), 2000});
+      {complex, text::ansi("Planta Río Cuarto"), text::ansi("Balanceados del Sur S.A."), 1000});
+  d.complexes.push_back(
+      {2, text::ansi("Planta Villa María"), text::ansi("Balanceados del Sur S.A."), 2000});
   d.parameters.ultComplejo = complex;
 
   for (int i = 0; i < int(std::size(kIngredients)); ++i) {
@@ -210,9 +210,9 @@ DataSet demoDataSet() {
       line.precio = ing.price;
       line.minimo = 0;
       line.maximo = use.percent > 20 ? 70 : 10;
-      line.minSens = -(ing.price * (0.2 + 0.3 * jitter(f, use.ingredient)));
-      line.maxSens = ing.price * (0.1 + 0.4 * jitter(use.ingredient, f));
-      line.ahorroMax = use.percent >= line.maximo - 0.001 ? ing.price * 0.15 : 0;
+      line.minSens = four(-(ing.price * (0.2 + 0.3 * jitter(f, use.ingredient))));
+      line.maxSens = four(ing.price * (0.1 + 0.4 * jitter(use.ingredient, f)));
+      line.ahorroMax = use.percent >= line.maximo - 0.001 ? four(ing.price * 0.15) : 0;
       d.formulaIngredients.push_back(line);
       formula.costo += use.percent * 10 * ing.price;
       for (int n = 0; n < 10; ++n) nutrientSum[n] += use.percent / 100 * ing.nutrients[n];
@@ -225,7 +225,7 @@ DataSet demoDataSet() {
       line.ingredient = code(r);
       line.solucion = 0;
       line.precio = kIngredients[r].price;
-      line.minSens = -(kIngredients[r].price * (0.05 + 0.2 * jitter(r, f)));
+      line.minSens = four(-(kIngredients[r].price * (0.05 + 0.2 * jitter(r, f))));
       d.formulaIngredients.push_back(line);
     }
     for (int n = 0; n < 10; ++n) {
@@ -233,10 +233,10 @@ DataSet demoDataSet() {
       line.complex = complex;
       line.formula = formula.code;
       line.nutrient = code(n);
-      line.solucion = nutrientSum[n];
+      line.solucion = four(nutrientSum[n]);
       line.minimo = std::floor(nutrientSum[n] * 95) / 100;
       line.maximo = n % 3 == 0 ? 0 : std::ceil(nutrientSum[n] * 120) / 100;
-      line.ahorroMax = n % 4 == 0 ? 1.5 + jitter(n, f) : 0;
+      line.ahorroMax = n % 4 == 0 ? four(1.5 + jitter(n, f)) : 0;
       d.formulaNutrients.push_back(line);
     }
     d.formulas.push_back(formula);
