@@ -164,10 +164,12 @@ std::int16_t code(int index) {
 
 // A small deterministic spread, so the figures look like a solver's and not round numbers.
 double jitter(int a, int b) {
+  return std::fmod(a * 37.0 + b * 11.0, 17.0) / 17.0;
+}
 
 // Figures as the solver stores them: four decimals.
-double four(double v) { return std::round(v * 10000) / 10000; }
-  return std::fmod(a * 37.0 + b * 11.0, 17.0) / 17.0;
+double four(double v) {
+  return std::round(v * 10000) / 10000;
 }
 
 }  // namespace
