@@ -1,0 +1,148 @@
+#include "convert/migration.h"
+
+#include <cstring>
+#include <vector>
+
+#include "convert/write_barrier.h"
+#include "platform/files/table_file.h"
+
+namespace convert {
+
+namespace {
+constexpr const char* kTargetName = "CONV0001";
+constexpr std::size_t kRun = 256;
+
+struct Held {
+  std::vector<std::uint8_t> record;
+  std::string memo;
+};
+
+std::string errorMessage(int code) {
+  return "Error: " +
+         (code == files::kFileSystemError ? files::fileErrorText() : files::errorText());
+}
+}  // namespace
+
+Migration::Migration(Screen& screen) : screen_(screen) {}
+
+int Migration::CHECKERROR() {
+  const int code = files::errorCode();
+  if (code == files::kNoError) return 0;
+  screen_.message(caption_, errorMessage(code));
+  return code;
+}
+
+int Migration::run(const ProgramDef& program) {
+  caption_ = std::string(program.name);
+  const std::size_t n = program.tables.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const Outcome outcome = convertTable(program.tables[i], program.passConverted);
+    if (outcome == Outcome::Stopped) return 1;
+    // The window of the last table stays open until the program ends.
+    if (outcome == Outcome::Converted && i + 1 < n) screen_.progressClose();
+  }
+  return 0;
+}
+
+bool Migration::alreadyConverted(const TableStep& step) {
+  files::TableFile probe(step.newLayout(), SOURCENAME);
+  probe.open(files::kReadOnlyDenyNone);
+  const bool converted = files::errorCode() == files::kNoError;
+  probe.close();
+  return converted;
+}
+
+Migration::Outcome Migration::convertTable(const TableStep& step, bool passConverted) {
+  SOURCENAME = std::string(step.fileName);
+  TARGETNAME = kTargetName;
+
+  files::TableFile from(step.oldLayout(), SOURCENAME);
+  from.open(files::kReadWriteDenyWrite);
+  if (files::errorCode() == files::kInvalidRecordDeclaration && passConverted) {
+    const std::string refused = errorMessage(files::kInvalidRecordDeclaration);
+    if (alreadyConverted(step)) {
+      screen_.note(caption_ + ": " + SOURCENAME + " is already in the new layout");
+      reach(Checkpoint::Passed);
+      return Outcome::Passed;
+    }
+    screen_.message(caption_, refused);
+    return Outcome::Stopped;
+  }
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Opened);
+  from.setFile();
+
+  files::TableFile to(step.newLayout(), TARGETNAME);
+  to.create();
+  if (CHECKERROR()) return Outcome::Stopped;
+  to.open(files::kReadWriteDenyWrite);
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Created);
+
+  from.stream();
+  to.stream();
+  screen_.progressOpen();
+  screen_.progressShow(COUNT);
+  // Records are read in runs and then carried over one by one: the driver drops what it has
+  // read ahead of a file whenever the program writes any file, so strict alternation would
+  // read every record a run's length of times.
+  std::vector<Held> run(kRun);
+  for (bool atEnd = false; !atEnd;) {
+    std::size_t held = 0;
+    while (held < kRun) {
+      from.next();
+      if (files::errorCode() == files::kRecordNotAvailable) {
+        atEnd = true;
+        break;
+      }
+      if (CHECKERROR()) return Outcome::Stopped;
+      run[held].record.assign(from.record().begin(), from.record().end());
+      run[held].memo.assign(from.memo());
+      ++held;
+    }
+    for (std::size_t i = 0; i < held; ++i) {
+      from.record().swap(run[i].record);
+      from.memo().swap(run[i].memo);
+      step.assign(from, to);
+      to.append();
+      if (CHECKERROR()) return Outcome::Stopped;
+      ++COUNT;
+      screen_.progressShow(COUNT);
+      reach(Checkpoint::Record);
+    }
+  }
+
+  from.flush();
+  // Records still pending in the batch are part of the copy: a failed flush must stop the run
+  // before the keys are built over what made it to the file.
+  to.flush();
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Flushed);
+  to.build();
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Built);
+
+  // From here until the table's file is replaced nobody else may write the table: a write
+  // between the close and the replacement would be lost with the old file.
+  WriteBarrier barrier;
+  if (const int err = barrier.acquire(SOURCENAME)) {
+    screen_.message(caption_, std::string("Error: ") + std::strerror(err));
+    return Outcome::Stopped;
+  }
+  from.close();
+  to.close();
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Closed);
+
+  // CONV0001 stays when the copy fails: it may then hold the only converted data.
+  files::copy(to, SOURCENAME);
+  if (CHECKERROR()) return Outcome::Stopped;
+  barrier.release();
+  reach(Checkpoint::Copied);
+  files::remove(to);
+  if (CHECKERROR()) return Outcome::Stopped;
+  reach(Checkpoint::Removed);
+  return Outcome::Converted;
+}
+
+}  // namespace convert

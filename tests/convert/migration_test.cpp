@@ -1,0 +1,387 @@
+#include "convert/migration.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <map>
+
+#include "convert/program.h"
+#include "tables/layouts.h"
+#include "tables/old_layouts.h"
+#include "tables/table_fields.h"
+#include "tests/convert/fixture.h"
+
+namespace {
+
+using namespace converttest;
+using convert::Checkpoint;
+using files::Layout;
+
+struct Outcome {
+  int status;
+  std::int32_t count;
+};
+
+class MigrationTest : public TempFolder {
+ protected:
+  Outcome run(int program, std::function<void(Checkpoint)> hook = {}) {
+    convert::Migration m(screen);
+    m.setCheckpoint(std::move(hook));
+    const int status = m.run(*convert::program(program));
+    return {status, m.COUNT};
+  }
+
+  void clearFolder() {
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) {
+      std::filesystem::remove_all(e.path());
+    }
+  }
+
+  RecordingScreen screen;
+  Samples samples;
+};
+
+// The same records, carried over one by one, in the same physical order.
+void expectConverted(const Layout& from, const std::vector<Row>& old, const Layout& to,
+                     const std::string& file) {
+  const std::vector<Row> now = readTable(to, file);
+  ASSERT_EQ(now.size(), old.size()) << file;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    for (const files::FieldDecl& f : from.fields) {
+      const files::FieldDecl& t = to.fields[static_cast<std::size_t>(to.fieldIndex(f.name))];
+      EXPECT_EQ(
+          std::string(now[i].data.begin() + t.offset, now[i].data.begin() + t.offset + f.width),
+          std::string(old[i].data.begin() + f.offset, old[i].data.begin() + f.offset + f.width))
+          << file << " record " << i << " " << f.name;
+    }
+    EXPECT_EQ(now[i].memo, old[i].memo) << file << " record " << i;
+  }
+}
+
+TEST_F(MigrationTest, EveryProgramConvertsItsTablesAndLeavesNoTemporaryFile) {
+  struct Table {
+    const char* file;
+    const Layout& from;
+    const Layout& to;
+    Row (Samples::*make)(int);
+    int records;
+  };
+  struct Case {
+    int program;
+    std::vector<Table> tables;
+  };
+  const Case cases[] = {
+      {1,
+       {{"FORMULAS.TPS", tables::old::formulasL1Layout(), tables::old::formulasL2TargetLayout(),
+         &Samples::formulasL1, 25}}},
+      {2,
+       {{"FORMULAS.TPS", tables::old::formulasL2Layout(), tables::old::formulasL3TargetLayout(),
+         &Samples::formulasL2, 25}}},
+      {3,
+       {{"FOR_NUT.TPS", tables::old::forNut2Layout(), tables::forNutLayout(), &Samples::forNut2,
+         40}}},
+      {4,
+       {{"FOR_ING.TPS", tables::old::forIng2Layout(), tables::forIngLayout(), &Samples::forIng2,
+         40}}},
+      {5,
+       {{"FORMULAS.TPS", tables::old::formulasL3Layout(), tables::formulasLayout(),
+         &Samples::formulasL3, 12},
+        {"INGREDIE.TPS", tables::old::ingredientes2Layout(), tables::ingredientesLayout(),
+         &Samples::ingredientes2, 15},
+        {"ING_NUT.TPS", tables::old::ingNut2Layout(), tables::ingNutLayout(), &Samples::ingNut2,
+         30}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("convert" + std::to_string(c.program));
+    std::vector<std::vector<Row>> old;
+    int total = 0;
+    for (const Table& t : c.tables) {
+      old.push_back(samples.many(t.records, t.make));
+      writeTable(t.from, t.file, old.back());
+      total += t.records;
+    }
+    screen = {};
+    const Outcome r = run(c.program);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.count, total);
+    EXPECT_TRUE(screen.messages.empty()) << screen.messages.front();
+    EXPECT_FALSE(exists("CONV0001.TPS"));
+    for (std::size_t i = 0; i < c.tables.size(); ++i) {
+      expectConverted(c.tables[i].from, old[i], c.tables[i].to, c.tables[i].file);
+      EXPECT_FALSE(opensAs(c.tables[i].from, c.tables[i].file));
+    }
+  }
+}
+
+TEST_F(MigrationTest, EmptyOldFileBecomesEmptyNewFileAndCountStays) {
+  writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", {});
+  const Outcome r = run(3);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.count, 0);
+  EXPECT_TRUE(readTable(tables::forNutLayout(), "FOR_NUT.TPS").empty());
+  ASSERT_EQ(screen.windows.size(), 1u);
+  EXPECT_EQ(screen.windows[0], std::vector<std::int32_t>{0});
+  EXPECT_TRUE(screen.open);  // the last table's window stays open
+  EXPECT_FALSE(exists("CONV0001.TPS"));
+}
+
+TEST_F(MigrationTest, CountRunsOnAcrossTheThreeTablesOfConvert5) {
+  writeTable(tables::old::formulasL3Layout(), "FORMULAS.TPS",
+             samples.many(10, &Samples::formulasL3));
+  writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS",
+             samples.many(20, &Samples::ingredientes2));
+  writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", samples.many(30, &Samples::ingNut2));
+  const Outcome r = run(5);
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.count, 60);
+  ASSERT_EQ(screen.windows.size(), 3u);
+  auto range = [](int from, int to) {
+    std::vector<std::int32_t> v;
+    for (int i = from; i <= to; ++i) v.push_back(i);
+    return v;
+  };
+  EXPECT_EQ(screen.windows[0], range(0, 10));
+  EXPECT_EQ(screen.windows[1], range(10, 30));
+  EXPECT_EQ(screen.windows[2], range(30, 60));
+  EXPECT_EQ(screen.closes, 2);
+  EXPECT_TRUE(screen.open);
+}
+
+TEST_F(MigrationTest, FileInAnotherLayoutIsRefusedAndLeftByteIdentical) {
+  struct Case {
+    const char* what;
+    int program;
+    std::function<void()> make;
+  };
+  Samples& s = samples;
+  const Case cases[] = {
+      {"older", 2,
+       [&] {
+         writeTable(tables::old::formulasL1Layout(), "FORMULAS.TPS",
+                    s.many(3, &Samples::formulasL1));
+       }},
+      {"newer", 2, [&] { writeTable(tables::formulasLayout(), "FORMULAS.TPS", {}); }},
+      {"already converted", 2,
+       [&] {
+         writeTable(tables::old::formulasL3TargetLayout(), "FORMULAS.TPS",
+                    s.many(3, &Samples::formulasL3));
+       }},
+      {"already converted", 3, [&] { writeTable(tables::forNutLayout(), "FOR_NUT.TPS", {}); }},
+      {"not a table file", 4, [&] { writeBytes("FOR_ING.TPS", std::string(3000, 'x')); }},
+      {"another table", 4, [&] { writeTable(tables::old::ingNut2Layout(), "FOR_ING.TPS", {}); }},
+      {"convert5 on layout 2", 5,
+       [&] {
+         writeTable(tables::old::formulasL2Layout(), "FORMULAS.TPS",
+                    s.many(3, &Samples::formulasL2));
+         writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS", {});
+         writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", {});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearFolder();
+    c.make();
+    std::map<std::string, std::string> before;
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) {
+      before[e.path().filename()] = readBytes(e.path());
+    }
+    screen = {};
+    EXPECT_EQ(run(c.program).status, 1);
+    const std::string name = "convert" + std::to_string(c.program);
+    EXPECT_EQ(screen.messages,
+              std::vector<std::string>{name + "|Error: Invalid Record Declaration"});
+    EXPECT_TRUE(screen.windows.empty());
+    std::map<std::string, std::string> after;
+    for (const auto& e : std::filesystem::directory_iterator(folder_)) {
+      if (e.path().filename().string().starts_with(".")) continue;  // lock files
+      after[e.path().filename()] = readBytes(e.path());
+    }
+    for (auto it = before.begin(); it != before.end();) {
+      it = it->first.starts_with(".") ? before.erase(it) : std::next(it);
+    }
+    EXPECT_EQ(after, before);
+  }
+}
+
+TEST_F(MigrationTest, MissingTableIsReportedAndNotCreated) {
+  EXPECT_EQ(run(4).status, 1);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"convert4|Error: File Not Found"});
+  EXPECT_FALSE(exists("FOR_ING.TPS"));
+  EXPECT_FALSE(exists("CONV0001.TPS"));
+}
+
+TEST_F(MigrationTest, DuplicatesFoundAtBuildKeepTheOldTableAndConv0001) {
+  std::vector<Row> rows = samples.many(6, &Samples::forIng2);
+  rows[4] = rows[1];  // what the old file's unique keys should have refused
+  writeTable(tables::old::forIng2Layout(), "FOR_ING.TPS", rows, /*buildKeys=*/false);
+  const std::string before = readBytes("FOR_ING.TPS");
+  EXPECT_EQ(run(4).status, 1);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"convert4|Error: Creates Duplicate Key"});
+  EXPECT_EQ(readBytes("FOR_ING.TPS"), before);
+  EXPECT_TRUE(exists("CONV0001.TPS"));
+}
+
+TEST_F(MigrationTest, LeftoverConv0001IsReplaced) {
+  const std::vector<Row> rows = samples.many(7, &Samples::forNut2);
+  for (int variant = 0; variant < 2; ++variant) {
+    SCOPED_TRACE(variant);
+    writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", rows);
+    if (variant == 0) {
+      writeTable(tables::forNutLayout(), "CONV0001",
+                 {{files::RecordBytes(269, 'q'), ""}, {files::RecordBytes(269, 'r'), ""}});
+    } else {
+      writeBytes("CONV0001.TPS", "left over by something else");
+    }
+    screen = {};
+    EXPECT_EQ(run(3).status, 0);
+    EXPECT_TRUE(screen.messages.empty());
+    expectConverted(tables::old::forNut2Layout(), rows, tables::forNutLayout(), "FOR_NUT.TPS");
+    EXPECT_FALSE(exists("CONV0001.TPS"));
+  }
+}
+
+TEST_F(MigrationTest, TableWrittenElsewhereIsRefusedAtTheStart) {
+  const std::vector<Row> rows = samples.many(5, &Samples::forNut2);
+  writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", rows);
+  files::TableFile other(tables::old::forNut2Layout(), "FOR_NUT.TPS");
+  other.open(files::kReadWriteDenyNone);
+  ASSERT_EQ(files::errorCode(), 0);
+  EXPECT_EQ(run(3).status, 1);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"convert3|Error: Access Denied"});
+  EXPECT_FALSE(exists("CONV0001.TPS"));
+  other.close();
+  EXPECT_EQ(readTable(tables::old::forNut2Layout(), "FOR_NUT.TPS"), rows);
+}
+
+// Between the close of both files and the replacement another program may not write the table;
+// a reader that opens it meanwhile makes the replacement wait and fail, with CONV0001 kept.
+TEST_F(MigrationTest, TableOpenedBetweenCloseAndCopyIsNotReplaced) {
+  const std::vector<Row> rows = samples.many(5, &Samples::forNut2);
+  writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", rows);
+  files::TableFile writer(tables::old::forNut2Layout(), "FOR_NUT.TPS");
+  files::TableFile reader(tables::old::forNut2Layout(), "FOR_NUT.TPS");
+  int writerCode = -1;
+  const Outcome r = run(3, [&](Checkpoint c) {
+    if (c != Checkpoint::Closed) return;
+    writer.open(files::kReadWriteDenyNone);
+    writerCode = files::errorCode();
+    reader.open(files::kReadOnlyDenyNone);
+    ASSERT_EQ(files::errorCode(), 0);
+  });
+  EXPECT_EQ(writerCode, files::kAccessDenied);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"convert3|Error: Access Denied"});
+  reader.close();
+  EXPECT_EQ(readTable(tables::old::forNut2Layout(), "FOR_NUT.TPS"), rows);
+  expectConverted(tables::old::forNut2Layout(), rows, tables::forNutLayout(), "CONV0001");
+  // Once the run is over the table is free again.
+  writer.open(files::kReadWriteDenyNone);
+  EXPECT_EQ(files::errorCode(), 0);
+}
+
+TEST_F(MigrationTest, FailedCopyKeepsConv0001AndTheOldTable) {
+  for (files::ReplaceStep failAt : {files::ReplaceStep::Written, files::ReplaceStep::Synced}) {
+    SCOPED_TRACE(static_cast<int>(failAt));
+    const std::vector<Row> rows = samples.many(9, &Samples::forIng2);
+    writeTable(tables::old::forIng2Layout(), "FOR_ING.TPS", rows);
+    const std::string before = readBytes("FOR_ING.TPS");
+    screen = {};
+    const Outcome r = run(4, [&](Checkpoint c) {
+      if (c != Checkpoint::Closed) return;
+      files::setReplaceFaultHook([failAt](files::ReplaceStep s) { return s == failAt ? EIO : 0; });
+    });
+    files::setReplaceFaultHook({});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(screen.messages,
+              std::vector<std::string>{std::string("convert4|Error: ") + std::strerror(EIO)});
+    EXPECT_EQ(readBytes("FOR_ING.TPS"), before);
+    expectConverted(tables::old::forIng2Layout(), rows, tables::forIngLayout(), "CONV0001");
+  }
+}
+
+TEST_F(MigrationTest, Convert5RunAgainAfterAStopFinishesTheSet) {
+  const auto formulas = samples.many(4, &Samples::formulasL3);
+  const auto ingredientes = samples.many(5, &Samples::ingredientes2);
+  const auto values = samples.many(6, &Samples::ingNut2);
+  writeTable(tables::old::formulasL3Layout(), "FORMULAS.TPS", formulas);
+  writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS", ingredientes);
+  writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", values);
+  {
+    files::TableFile other(tables::old::ingNut2Layout(), "ING_NUT.TPS");
+    other.open(files::kReadWriteDenyNone);
+    ASSERT_EQ(files::errorCode(), 0);
+    EXPECT_EQ(run(5).status, 1);
+    EXPECT_EQ(screen.messages, std::vector<std::string>{"convert5|Error: Access Denied"});
+  }
+  const std::string formulasFile = readBytes("FORMULAS.TPS");
+  screen = {};
+  const Outcome r = run(5);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(screen.messages.empty());
+  EXPECT_EQ(screen.notes,
+            (std::vector<std::string>{"convert5: FORMULAS.TPS is already in the new layout",
+                                      "convert5: INGREDIE.TPS is already in the new layout"}));
+  EXPECT_EQ(r.count, 6);
+  EXPECT_EQ(readBytes("FORMULAS.TPS"), formulasFile);
+  expectConverted(tables::old::formulasL3Layout(), formulas, tables::formulasLayout(),
+                  "FORMULAS.TPS");
+  expectConverted(tables::old::ingredientes2Layout(), ingredientes, tables::ingredientesLayout(),
+                  "INGREDIE.TPS");
+  expectConverted(tables::old::ingNut2Layout(), values, tables::ingNutLayout(), "ING_NUT.TPS");
+  EXPECT_FALSE(exists("CONV0001.TPS"));
+}
+
+TEST_F(MigrationTest, ForIngKeepsItsOrderInEveryKey) {
+  namespace O = tables::old::FOR_ING2;
+  namespace N = tables::F_I;
+  std::vector<Row> rows = samples.many(40, &Samples::forIng2);
+  // Equal solutions within a formula, so the descending key falls back on the ingredient.
+  for (std::size_t i = 0; i < rows.size(); i += 3) O::SOLUCION.set(rows[i].data, 0.25);
+  std::shuffle(rows.begin(), rows.end(), std::mt19937(3));
+  writeTable(tables::old::forIng2Layout(), "FOR_ING.TPS", rows);
+  auto keyOrder = [](const Layout& layout, int key) {
+    std::vector<std::array<int, 3>> order;
+    for (const Row& r : readTable(layout, "FOR_ING.TPS", key)) {
+      order.push_back(
+          {N::COMPLEJO.get(r.data), N::FORMULA.get(r.data), N::INGREDIENTE.get(r.data)});
+    }
+    return order;
+  };
+  const int keys[][2] = {
+      {O::KFORMULA, N::KFORMULA}, {O::KINGREDIENTE, N::KINGREDIENTE}, {O::KSOLUCION, N::KSOLUCION}};
+  std::vector<std::vector<std::array<int, 3>>> before;
+  for (const auto& k : keys) before.push_back(keyOrder(tables::old::forIng2Layout(), k[0]));
+  ASSERT_EQ(run(4).status, 0);
+  for (std::size_t i = 0; i < std::size(keys); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(before[i].size(), rows.size());
+    EXPECT_EQ(keyOrder(tables::forIngLayout(), keys[i][1]), before[i]);
+  }
+  for (const Row& r : readTable(tables::forIngLayout(), "FOR_ING.TPS")) {
+    EXPECT_EQ(N::ORDEN.get(r.data), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MigrationTest, NoRecordIsLostOrRepeatedWhateverTheCount) {
+  for (int n : {1, 255, 256, 257, 512, 600}) {
+    SCOPED_TRACE(n);
+    const std::vector<Row> rows = samples.many(n, &Samples::forNut2);
+    writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", rows);
+    screen = {};
+    const Outcome r = run(3);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.count, n);
+    EXPECT_EQ(screen.windows.at(0).back(), n);
+    expectConverted(tables::old::forNut2Layout(), rows, tables::forNutLayout(), "FOR_NUT.TPS");
+  }
+}
+
+}  // namespace
