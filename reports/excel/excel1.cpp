@@ -1,6 +1,6 @@
 // Report 1: the solution of every selected, feasible and active formula of the complex, one
 // block per formula: heading, the ingredients used with totals, and beside them the rejected
-// ingredients and the nutrient specifications.
+// ingredients and the nutrient requirements.
 #include <algorithm>
 #include <string>
 

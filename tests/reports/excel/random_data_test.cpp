@@ -39,10 +39,10 @@ class Random {
     }
   }
   std::string name() {
-    static const std::string special = "\"'=@&<>\x01\x7F\xE1\xFF ";
+    static const std::string odd = "\"'=@&<>\x01\x7F\xE1\xFF ";
     std::string s;
     for (int i = between(0, 30); i > 0; --i) {
-      s += between(0, 3) == 0 ? special[between(0, int(special.size()) - 1)]
+      s += between(0, 3) == 0 ? odd[between(0, int(odd.size()) - 1)]
                               : static_cast<char>(between(32, 126));
     }
     return s;
