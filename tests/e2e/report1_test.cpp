@@ -271,14 +271,14 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
   EXPECT_EQ(styled->cells.at("B7").value, text::toUtf8(pad(ansi("Maíz molido"), 25)));
   EXPECT_EQ(styled->cells.at("A3").value,
             text::toUtf8(ansi("Ración: ") + "  10 " + pad("Iniciador pollos", 35)));
-  // The heading block is bold (the totals' bold goes under the table's AutoFormat).
-  for (const char* ref : {"A1", "A2", "A3", "E3"}) {
+  // The heading block and the totals are bold.
+  for (const char* ref : {"A1", "A2", "A3", "E3", "C9", "D9", "F9"}) {
     SCOPED_TRACE(ref);
     EXPECT_TRUE(styled->cells.at(ref).bold);
   }
-  // AutoFormat 11 over A5:K10 puts the heading look (grey fill, white bold text, centred) on
-  // the table's first row.
-  for (const char* ref : {"A5", "F5", "K5"}) {
+  // The column headings keep their own style (grey fill, white bold text, centred) under the
+  // table's AutoFormat, which gives the same look to the row above them.
+  for (const char* ref : {"A6", "B6", "C6", "F6", "K6", "A5", "F5", "K5"}) {
     SCOPED_TRACE(ref);
     const e2e::StyledCell& cell = styled->cells.at(ref);
     EXPECT_TRUE(cell.bold);
@@ -287,6 +287,10 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
     EXPECT_EQ(cell.align, "center");
   }
   EXPECT_EQ(styled->cells.at("C7").size, "12.0");
+  for (const char* ref : {"A7", "C7", "D7", "F7", "K7"}) {
+    EXPECT_EQ(styled->cells.at(ref).align, "center") << ref;
+  }
+  EXPECT_NE(styled->cells.at("B7").align, "center");
   expectWidths(*styled);
 }
 
