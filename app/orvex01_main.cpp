@@ -3,16 +3,18 @@
 
 #include "app/program.h"
 #include "app/report_procedures.h"
+#include "platform/sheet/excel_server.h"
+#include "reports/excel/excel_procedure.h"
 
 namespace {
 
-// Stand-ins until the report procedures are linked in.
-void excelStandIn() {}
+// Stand-in until the Word report procedure is linked in.
 void wordStandIn() {}
 
 }  // namespace
 
 int main() {
-  app::reportProcedures() = {excelStandIn, wordStandIn};
+  sheet::registerExcelServer();
+  app::reportProcedures() = {reports::excel::EXCEL, wordStandIn};
   return app::runProgram(std::cerr);
 }
