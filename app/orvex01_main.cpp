@@ -3,18 +3,14 @@
 
 #include "app/program.h"
 #include "app/report_procedures.h"
+#include "platform/doc/word_server.h"
 #include "platform/sheet/excel_server.h"
 #include "reports/excel/excel_procedure.h"
-
-namespace {
-
-// Stand-in until the Word report procedure is linked in.
-void wordStandIn() {}
-
-}  // namespace
+#include "reports/word/word_procedure.h"
 
 int main() {
   sheet::registerExcelServer();
-  app::reportProcedures() = {reports::excel::EXCEL, wordStandIn};
+  doc::registerWordServer();
+  app::reportProcedures() = {reports::excel::EXCEL, reports::word::WORD};
   return app::runProgram(std::cerr);
 }
