@@ -189,6 +189,7 @@ class WordReportRun : public ::testing::Test {
     ASSERT_EQ(run(command), 0) << slurp(dir_ / "stderr.txt");
     if (reports::word::today() != day_) GTEST_SKIP() << "the date changed during the run";
     const std::string log = slurp(dir_ / "stderr.txt");
+    EXPECT_NE(log.find("Salida Word"), std::string::npos) << log;
     EXPECT_NE(log.find((fs::canonical(dir_) / "Document1.docx").string()), std::string::npos)
         << log;
     ASSERT_TRUE(fs::exists(dir_ / "Document1.docx"));
