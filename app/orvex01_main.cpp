@@ -3,6 +3,7 @@
 
 #include "app/program.h"
 #include "app/report_procedures.h"
+#include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "reports/excel/excel_procedure.h"
 
@@ -14,6 +15,7 @@ void wordStandIn() {}
 }  // namespace
 
 int main() {
+  ole::setRecordTranscripts(false);
   sheet::registerExcelServer();
   app::reportProcedures() = {reports::excel::EXCEL, wordStandIn};
   return app::runProgram(std::cerr);
