@@ -1,9 +1,8 @@
 #include "convert/migration.h"
 
-#include <cstring>
 #include <vector>
 
-#include "convert/write_barrier.h"
+#include "platform/files/deny_writers.h"
 #include "platform/files/table_file.h"
 
 namespace convert {
@@ -123,21 +122,20 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   reach(Checkpoint::Built);
 
   // From here until the table's file is replaced nobody else may write the table: a write
-  // between the close and the replacement would be lost with the old file.
-  WriteBarrier barrier;
-  if (const int err = barrier.acquire(SOURCENAME)) {
-    screen_.message(caption_, std::string("Error: ") + std::strerror(err));
-    return Outcome::Stopped;
-  }
+  // between the close and the replacement would be lost with the old file. The guard takes
+  // over from the open, which still keeps writers out.
+  files::DenyWriters guard;
+  guard.acquire(from);
+  if (CHECKERROR()) return Outcome::Stopped;
   from.close();
   to.close();
   if (CHECKERROR()) return Outcome::Stopped;
   reach(Checkpoint::Closed);
 
   // CONV0001 stays when the copy fails: it may then hold the only converted data.
-  files::copy(to, SOURCENAME);
+  files::copy(to, SOURCENAME, guard);
   if (CHECKERROR()) return Outcome::Stopped;
-  barrier.release();
+  guard.release();
   reach(Checkpoint::Copied);
   files::remove(to);
   if (CHECKERROR()) return Outcome::Stopped;
