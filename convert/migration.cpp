@@ -82,9 +82,8 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   to.stream();
   screen_.progressOpen();
   screen_.progressShow(COUNT);
-  // Records are read in runs and then carried over one by one: the driver drops what it has
-  // read ahead of a file whenever the program writes any file, so strict alternation would
-  // read every record a run's length of times.
+  // Records are read in runs and then carried over one by one. (The driver now keeps what it
+  // has read ahead of the old file across appends to CONV0001, so the runs only batch work.)
   std::vector<Held> run(kRun);
   for (bool atEnd = false; !atEnd;) {
     std::size_t held = 0;
