@@ -51,13 +51,16 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
     const bool banded = !head && (!p->banded || (r - a.r1) % 2 == 1);
     for (int c = a.c1; c <= a.c2; ++c) {
       ws.restyleCell(r, c, [&](Style& s) {
+        // The preset lies under what the cell was given explicitly: a heading styled by
+        // hand, a centred figure or a bold total keep their look.
         if (parts.font) {
-          s.bold = head ? p->headBold : (p->firstColumnBold && c == a.c1);
-          s.italic = head && p->headItalic;
-          s.fontColor = head ? p->headFont : 0;
+          s.bold = s.bold || (head ? p->headBold : (p->firstColumnBold && c == a.c1));
+          s.italic = s.italic || (head && p->headItalic);
+          if (s.fontColor == 0) s.fontColor = head ? p->headFont : 0;
         }
-        if (parts.pattern) s.fillColor = head ? p->headFill : banded ? p->bodyFill : 0;
-        if (parts.alignment) s.halign = head ? HAlign::Center : HAlign::General;
+        if (parts.pattern && s.fillColor == 0)
+          s.fillColor = head ? p->headFill : banded ? p->bodyFill : 0;
+        if (parts.alignment && s.halign == HAlign::General && head) s.halign = HAlign::Center;
         if (parts.border) {
           s.borders = {};
           if (head && p->headLineWeight) line(s, kBottom, p->headLineWeight);

@@ -13,7 +13,8 @@
 //                  banded light turquoise (20) and none; medium line under the heading row.
 //
 // The heading row is the area's first row. Every preset centres the heading row and keeps the
-// cells' number formats; with the width part on, each column of the area is made wide enough
+// cells' number formats. A preset never overrides what a cell was given explicitly (a fill, a
+// font colour, bold or italic, an alignment): it only fills in where the cell has the default; with the width part on, each column of the area is made wide enough
 // for its longest shown value. The parts switch off fonts, alignment, borders, fills and
 // widths independently, as the spreadsheet's AutoFormat arguments do.
 #include "platform/sheet/model.h"

@@ -250,6 +250,23 @@ TEST_F(Server, AutoFormatKeepsNumberFormats) {
   write("Selection.Interior.ColorIndex", "3");
   read("Selection.AutoFormat(11,1,1,1,1,0,1)");
   EXPECT_EQ(activeSheet().style(1, 5).fillColor, 3);
+  // Formatting given by hand stays under the preset; the rest of the area takes it.
+  read("Range(\"H2\").Select");
+  write("Selection.Interior.ColorIndex", "16");
+  write("Selection.Font.ColorIndex", "2");
+  write("Selection.HorizontalAlignment", "3");
+  read("Range(\"H3\").Select");
+  write("Selection.Font.Bold", "1");
+  read("Range(\"H1:I4\").Select");
+  read("Selection.AutoFormat(11,1,1,1,1,1,1)");
+  EXPECT_EQ(activeSheet().style(2, 8).fillColor, 16);
+  EXPECT_EQ(activeSheet().style(2, 8).fontColor, 2);
+  EXPECT_EQ(activeSheet().style(2, 8).halign, sheet::HAlign::Center);
+  EXPECT_TRUE(activeSheet().style(3, 8).bold);
+  EXPECT_EQ(activeSheet().style(1, 9).fillColor, 16);
+  EXPECT_EQ(activeSheet().style(1, 9).halign, sheet::HAlign::Center);
+  EXPECT_EQ(activeSheet().style(2, 9).fillColor, 35);
+  EXPECT_EQ(activeSheet().style(3, 9).fillColor, 0);
 }
 
 TEST_F(Server, HeadingCellStyleOfTheSolutionReport) {

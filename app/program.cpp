@@ -1,0 +1,117 @@
+#include "app/program.h"
+
+#include <exception>
+#include <iostream>
+#include <optional>
+
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/windows.h"
+#include "platform/classlib/error_class.h"
+#include "platform/classlib/message_sink.h"
+#include "platform/ole/automation.h"
+#include "platform/ui/desktop_settings.h"
+#include "platform/ui/fuzzy_class.h"
+#include "platform/ui/ini_class.h"
+#include "platform/ui/stop.h"
+#include "tables/objects.h"
+
+namespace app {
+
+namespace {
+
+thread_local std::optional<tables::Dictionary> threadDictionary;
+
+// Full-window dragging goes back on: once, whichever way the run ends.
+void restoreDragging() {
+  if (LCURRENTFDSETTING == 1) {
+    ui::desktop::systemParametersInfo(ui::desktop::kSetDragFullWindows, 1, &LADJFDSETTING,
+                                      ui::desktop::kUpdateIniFile | ui::desktop::kSendChange);
+  }
+}
+
+}  // namespace
+
+classlib::ErrorClass& GLOBALERRORS() {
+  return classlib::globalErrors();
+}
+classlib::ErrorStatusClass& GLOBALERRORSTATUS() {
+  return classlib::ErrorStatusClass::thisThread();
+}
+
+void processAttach() {
+  AUXCOMPLEJO = std::string(kComplexNameWidth, ' ');
+  AUXEMPRESA = std::string(kComplexNameWidth, ' ');
+  FUZZYMATCHER() = ui::FuzzyClass{};
+  GLOBALERRORS().setSink(std::make_shared<classlib::TerminalSink>());
+  INIMGR() = ui::IniClass{};
+  registerWindows();
+}
+
+void threadAttach() {
+  GLOBALERRORSTATUS() = classlib::ErrorStatusClass{};
+  GLOBALREQUEST = 0;
+  GLOBALRESPONSE = 0;
+  VCRREQUEST = 0;
+  threadDictionary.emplace();
+}
+
+void threadDetach() {
+  threadDictionary.reset();
+  GLOBALERRORSTATUS() = classlib::ErrorStatusClass{};
+}
+
+void processDetach() {
+  INIMGR() = ui::IniClass{};
+}
+
+Ending _main() {
+  // 1. GLOBALERRORS.INIT with this thread's status: the handler keeps its status per thread.
+  (void)GLOBALERRORSTATUS();
+  FUZZYMATCHER().init();
+  FUZZYMATCHER().setOption(1, 1);
+  FUZZYMATCHER().setOption(2, 0);
+  INIMGR().init("orvex01.INI", 0, 0);
+  tables::dctInit();
+  // 5. The application icon "Velmorin.ico": nothing shows an icon on a terminal.
+  ui::desktop::systemParametersInfo(ui::desktop::kGetDragFullWindows, 0, &LCURRENTFDSETTING, 0);
+  if (LCURRENTFDSETTING == 1) {
+    ui::desktop::systemParametersInfo(ui::desktop::kSetDragFullWindows, 0, &LADJFDSETTING,
+                                      ui::desktop::kUpdateIniFile | ui::desktop::kSendChange);
+  }
+
+  // An Abort or a fatal error must not leave dragging off nor skip the steps that end the run.
+  Ending ending = Ending::Normal;
+  try {
+    MAIN();
+  } catch (const ui::ProgramAbort&) {
+    ending = Ending::Aborted;
+  } catch (const std::exception& e) {
+    std::cerr << "Fatal error: " << e.what() << '\n';
+    ending = Ending::Failed;
+  } catch (...) {
+    std::cerr << "Fatal error\n";
+    ending = Ending::Failed;
+  }
+
+  if (!INIMGR().update()) {
+    std::cerr << "orvex01.INI could not be written\n";
+  }
+  restoreDragging();
+  INIMGR().kill();
+  FUZZYMATCHER().kill();
+  return ending;
+}
+
+int runProgram(std::ostream& log) {
+  processAttach();
+  threadAttach();
+  const Ending ending = _main();
+  threadDetach();
+  processDetach();
+  // The office documents the report left open and unsaved are written out now.
+  const bool persisted = ole::persistAllServers(log);
+  return ending == Ending::Normal && persisted ? 0 : 1;
+}
+
+}  // namespace app

@@ -1,0 +1,32 @@
+#pragma once
+// The entry of orvex01: the process and thread set-up and tear-down around `_main`.
+#include <iosfwd>
+
+namespace app {
+
+// Before _main: AUXCOMPLEJO and AUXEMPRESA blanked; FUZZYMATCHER, GLOBALERRORS, INIMGR built;
+// the window descriptions registered.
+void processAttach();
+// Every thread: its error status, GLOBALREQUEST, GLOBALRESPONSE and VCRREQUEST cleared, its
+// DICTIONARY built (which builds the table objects on any thread but the first).
+void threadAttach();
+// Every thread: its DICTIONARY goes (the table objects are killed, open tables closed), then
+// its error status.
+void threadDetach();
+// After _main: INIMGR, then GLOBALERRORS.
+void processDetach();
+
+// How _main ended.
+enum class Ending { Normal, Aborted, Failed };
+
+// The program's steps: error handler, fuzzy matcher, INIMGR on "orvex01.INI", the first
+// thread's table objects, dragging switched off when it was on, MAIN, INIMGR.UPDATE, dragging
+// switched on again, INIMGR and FUZZYMATCHER killed. An Abort in the "Stop" box or a fatal
+// error inside MAIN still gets the steps after MAIN.
+Ending _main();
+
+// The whole program: attach, _main, detach, and the office documents left unsaved written out
+// (reported on `log`). The exit status: 0 when all went well.
+int runProgram(std::ostream& log);
+
+}  // namespace app

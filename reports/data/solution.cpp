@@ -1,0 +1,213 @@
+#include "reports/data/solution.h"
+
+#include "platform/classlib/key_range_scan.h"
+#include "tables/complex_code.h"
+#include "tables/table_fields.h"
+
+namespace reports::data {
+
+namespace {
+
+using classlib::FileManager;
+using classlib::ScanStep;
+namespace FOR = tables::FOR;
+namespace F_I = tables::F_I;
+namespace ING = tables::ING;
+namespace F_N = tables::F_N;
+namespace NUT = tables::NUT;
+
+// The lookup leaves the prepared record (cleared, key set) when nothing is found, so a missing
+// ingredient reads as not available and a missing nutrient as a blank name.
+void fetchIngredient(FileManager& ingredientes, std::int16_t complex, std::int16_t code) {
+  ingredientes.file()->clear();
+  ING::COMPLEJO.set(ingredientes.buffer(), complex);
+  ING::CODIGO.set(ingredientes.buffer(), code);
+  ingredientes.fetch(ING::KCODIGO);
+}
+
+IngredientRow ingredientRow(const files::RecordBytes& fi, const files::RecordBytes& ing,
+                            std::int16_t batch) {
+  IngredientRow row;
+  row.code = ING::CODIGO.get(ing);
+  row.name = ING::NOMBRE.get(ing);
+  row.matSeca = ING::MATSECA.get(ing);
+  row.solucion = F_I::SOLUCION.get(fi);
+  row.precio = F_I::PRECIO.get(fi);
+  row.minSens = F_I::MIN_SENS.get(fi);
+  row.maxSens = F_I::MAX_SENS.get(fi);
+  row.minimo = F_I::MINIMO.get(fi);
+  row.maximo = F_I::MAXIMO.get(fi);
+  row.ahorroMax = F_I::AHORROMAX.get(fi);
+  row.kilos = batch * row.solucion / 100;
+  row.costoTn = row.solucion * 10 * row.precio;
+  return row;
+}
+
+class Walk {
+ public:
+  Walk(const SolutionTables& t, std::int16_t complex, const SolutionOptions& o)
+      : t_(t), complex_(complex), options_(o) {}
+
+  void run(const std::function<void(const SolutionBlock&)>& each) {
+    // The procedure has opened the tables already; a table left closed would otherwise lose
+    // the scan's start position and read as empty.
+    for (FileManager* m :
+         {&t_.formulas, &t_.forIng, &t_.ingredientes, &t_.forNut, &t_.nutrientes}) {
+      m->useFile(classlib::kUseForWork);
+    }
+    FileManager& formulas = t_.formulas;
+    formulas.file()->clear();
+    FOR::COMPLEJO.set(formulas.buffer(), complex_);
+    classlib::scanKeyRange(
+        formulas, FOR::KCODIGO, [&] { return FOR::COMPLEJO.get(formulas.buffer()) == complex_; },
+        [&] {
+          const files::RecordBytes& f = formulas.buffer();
+          if (FOR::SELECCIONADA.get(f) && FOR::FACTIBLE.get(f) && FOR::ACTIVA.get(f)) {
+            each(block(f));
+          }
+          return ScanStep::Continue;
+        });
+  }
+
+ private:
+  SolutionBlock block(const files::RecordBytes& f) {
+    SolutionBlock b;
+    b.complejo = FOR::COMPLEJO.get(f);
+    b.codigo = FOR::CODIGO.get(f);
+    b.nombre = FOR::NOMBRE.get(f);
+    b.batch = FOR::BATCH.get(f);
+    b.base = FOR::BASE.get(f);
+    b.produccion = FOR::PRODUCCION.get(f);
+    if (options_.dryMatter) b.dryMatter = dryMatter(b);
+    ingredientPass(b);
+    if (options_.rejectedFromBlankOrder) blankOrderPass(b);
+    if (options_.nutrients) nutrientPass(b);
+    return b;
+  }
+
+  // Scans FOR_ING on `key` from the record prepared by `position`, for as long as the lines
+  // belong to the formula, with the ingredient of each line fetched.
+  void scanLines(
+      const SolutionBlock& b, int key, const std::function<void(files::RecordBytes&)>& position,
+      const std::function<void(const files::RecordBytes&, const files::RecordBytes&)>& each) {
+    FileManager& forIng = t_.forIng;
+    forIng.file()->clear();
+    position(forIng.buffer());
+    classlib::scanKeyRange(
+        forIng, key,
+        [&] {
+          const files::RecordBytes& fi = forIng.buffer();
+          return F_I::FORMULA.get(fi) == b.codigo && F_I::COMPLEJO.get(fi) == b.complejo;
+        },
+        [&] {
+          fetchIngredient(t_.ingredientes, complex_, F_I::INGREDIENTE.get(forIng.buffer()));
+          each(forIng.buffer(), t_.ingredientes.buffer());
+          return ScanStep::Continue;
+        });
+  }
+
+  static bool takes(const files::RecordBytes& fi, const files::RecordBytes& ing) {
+    return F_I::ACTIVO.get(fi) != 0 && ING::DISPONIBLE.get(ing) != 0;
+  }
+
+  DryMatterTotals dryMatter(const SolutionBlock& b) {
+    DryMatterTotals totals;
+    scanLines(
+        b, F_I::KFORMULA,
+        [&](files::RecordBytes& r) {
+          F_I::COMPLEJO.set(r, complex_);
+          F_I::FORMULA.set(r, b.codigo);
+        },
+        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+          const double solucion = F_I::SOLUCION.get(fi);
+          totals.kilos += solucion;
+          totals.matSecaSum += solucion * ING::MATSECA.get(ing);
+          totals.costo += solucion * F_I::PRECIO.get(fi) * 10;
+        });
+    return totals;
+  }
+
+  // Used and rejected lines come from one pass in the sort key's order, starting at the sort
+  // text "99999" with SOLUCION 0.
+  void ingredientPass(SolutionBlock& b) {
+    scanLines(
+        b, F_I::KSOLUCION,
+        [&](files::RecordBytes& r) {
+          F_I::COMPLEJO.set(r, b.complejo);
+          F_I::FORMULA.set(r, b.codigo);
+          F_I::ORDENS.set(r, "99999");
+        },
+        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+          if (!takes(fi, ing)) return;
+          b.lines.push_back(ingredientRow(fi, ing, b.batch));
+        });
+  }
+
+  void blankOrderPass(SolutionBlock& b) {
+    scanLines(
+        b, F_I::KSOLUCION,
+        [&](files::RecordBytes& r) {
+          F_I::COMPLEJO.set(r, b.complejo);
+          F_I::FORMULA.set(r, b.codigo);
+          F_I::SOLUCION.set(r, 9999);
+        },
+        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+          if (takes(fi, ing) && F_I::SOLUCION.get(fi) <= 0) {
+            b.rejectedBlankOrder.push_back(ingredientRow(fi, ing, b.batch));
+          }
+        });
+  }
+
+  void nutrientPass(SolutionBlock& b) {
+    FileManager& forNut = t_.forNut;
+    FileManager& nutrientes = t_.nutrientes;
+    forNut.file()->clear();
+    tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, b.complejo);
+    F_N::FORMULA.set(forNut.buffer(), b.codigo);
+    classlib::scanKeyRange(
+        forNut, F_N::KFORMULA,
+        [&] {
+          const files::RecordBytes& fn = forNut.buffer();
+          return tables::complexCode(fn, F_N::COMPLEJO) == b.complejo &&
+                 F_N::FORMULA.get(fn) == b.codigo;
+        },
+        [&] {
+          const files::RecordBytes& fn = forNut.buffer();
+          nutrientes.file()->clear();
+          NUT::CODIGO.set(nutrientes.buffer(), F_N::NUTRIENTE.get(fn));
+          nutrientes.fetch(NUT::KCODIGO);
+          const files::RecordBytes& nut = nutrientes.buffer();
+          NutrientRow row;
+          row.code = NUT::CODIGO.get(nut);
+          row.name = NUT::NOMBRE.get(nut);
+          row.unit = NUT::EXPRESADO.get(nut);
+          row.solucion = F_N::SOLUCION.get(fn);
+          row.minimo = F_N::MINIMO.get(fn);
+          row.maximo = F_N::MAXIMO.get(fn);
+          row.ahorroMax = F_N::AHORROMAX.get(fn);
+          b.nutrients.push_back(std::move(row));
+          return ScanStep::Continue;
+        });
+  }
+
+  const SolutionTables& t_;
+  std::int16_t complex_;
+  SolutionOptions options_;
+};
+
+}  // namespace
+
+void walkSolution(const SolutionTables& tables, std::int16_t complex,
+                  const SolutionOptions& options,
+                  const std::function<void(const SolutionBlock&)>& each) {
+  Walk(tables, complex, options).run(each);
+}
+
+std::vector<SolutionBlock> loadSolution(const SolutionTables& tables, std::int16_t complex,
+                                        const SolutionOptions& options) {
+  std::vector<SolutionBlock> blocks;
+  walkSolution(tables, complex, options, [&](const SolutionBlock& b) { blocks.push_back(b); });
+  return blocks;
+}
+
+}  // namespace reports::data

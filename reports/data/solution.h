@@ -1,0 +1,100 @@
+#pragma once
+// The solution of the selected formulas of a complex, as plain rows: what the solution
+// workbook and its text twin print. One block per formula that is selected, feasible and
+// active, in formula-code order; the tables are read formula by formula, so a renderer can
+// write each block as it comes.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/classlib/file_manager.h"
+
+namespace reports::data {
+
+// The access objects the walk reads through (positions, fetches and record buffers).
+struct SolutionTables {
+  classlib::FileManager& formulas;
+  classlib::FileManager& forIng;
+  classlib::FileManager& ingredientes;
+  classlib::FileManager& forNut;
+  classlib::FileManager& nutrientes;
+};
+
+struct SolutionOptions {
+  // The nutrient pass (the workbook runs it only when its nutrient option is on).
+  bool nutrients = true;
+  // The totals pass over every ingredient line of the formula, for the dry-matter figures.
+  bool dryMatter = false;
+  // A second pass for the rejected ingredients that starts at a blank sort text instead of
+  // "99999" (what the text report asks for); the workbook takes its rejected ones from the
+  // ingredient pass.
+  bool rejectedFromBlankOrder = false;
+};
+
+// An ingredient line of the formula that is active and whose ingredient is available.
+struct IngredientRow {
+  std::int16_t code = 0;  // ING:CODIGO
+  std::string name;       // ING:NOMBRE, all 25 characters
+  double matSeca = 0;     // ING:MATSECA
+  double solucion = 0;    // F_I:SOLUCION, percentage of the formula
+  double precio = 0;      // F_I:PRECIO, cost per kilogram
+  double minSens = 0;     // F_I:MIN_SENS
+  double maxSens = 0;     // F_I:MAX_SENS
+  double minimo = 0;      // F_I:MINIMO
+  double maximo = 0;      // F_I:MAXIMO
+  double ahorroMax = 0;   // F_I:AHORROMAX (printed with its sign turned)
+  double kilos = 0;       // kilograms in one batch: FOR:BATCH * SOLUCION / 100
+  double costoTn = 0;     // cost per tonne: SOLUCION * 10 * PRECIO
+
+  // Used in the formula; a line at 0 or below was rejected.
+  bool used() const { return solucion > 0; }
+};
+
+// A nutrient of the formula; a nutrient missing from NUTRIENTES keeps its code and has a blank
+// name and unit.
+struct NutrientRow {
+  std::int16_t code = 0;  // NUT:CODIGO
+  std::string name;       // NUT:NOMBRE, 25 characters
+  std::string unit;       // NUT:EXPRESADO, 5 characters
+  double solucion = 0;    // F_N:SOLUCION
+  double minimo = 0;      // F_N:MINIMO
+  double maximo = 0;      // F_N:MAXIMO
+  double ahorroMax = 0;   // F_N:AHORROMAX
+};
+
+// Sums over every ingredient line of the formula, whatever its state.
+struct DryMatterTotals {
+  double kilos = 0;       // sum of SOLUCION
+  double matSecaSum = 0;  // sum of SOLUCION * ING:MATSECA
+  double costo = 0;       // sum of SOLUCION * PRECIO * 10
+};
+
+struct SolutionBlock {
+  std::int16_t complejo = 0;  // FOR:COMPLEJO
+  std::int16_t codigo = 0;    // FOR:CODIGO
+  std::string nombre;         // FOR:NOMBRE, all 35 characters
+  std::int16_t batch = 0;     // FOR:BATCH
+  double base = 0;            // FOR:BASE
+  double produccion = 0;      // FOR:PRODUCCION
+  // The lines of the pass that starts at the sort text "99999", in the sort key's order (sort
+  // text descending, SOLUCION descending, ingredient code): used and rejected ones mixed.
+  std::vector<IngredientRow> lines;
+  // Only with rejectedFromBlankOrder.
+  std::vector<IngredientRow> rejectedBlankOrder;
+  // Every nutrient line of the formula, only with the nutrient pass.
+  std::vector<NutrientRow> nutrients;
+  std::optional<DryMatterTotals> dryMatter;
+};
+
+// Runs the selected-formula scan of `complex` and hands each block to `each` as soon as it is
+// read. Missing ingredients count as not available; lookups never stop the walk.
+void walkSolution(const SolutionTables& tables, std::int16_t complex,
+                  const SolutionOptions& options,
+                  const std::function<void(const SolutionBlock&)>& each);
+
+std::vector<SolutionBlock> loadSolution(const SolutionTables& tables, std::int16_t complex,
+                                        const SolutionOptions& options);
+
+}  // namespace reports::data

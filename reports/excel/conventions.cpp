@@ -1,0 +1,40 @@
+#include "reports/excel/conventions.h"
+
+#include "platform/runtime/picture.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+
+namespace reports::excel {
+
+void writeFormulaHeading(office::MSEXCELCLASS& excel, std::int32_t row, const FormulaHeading& h,
+                         std::int32_t batchColumn, bool bold) {
+  const auto cell = [&](std::int32_t r, std::int32_t c, const std::string& value) {
+    excel.ASSIGN(r, c, value);
+    if (bold) excel.SETBOLD(1);
+  };
+  cell(row, 1, "Complejo: " + std::string(h.auxComplejo));
+  cell(row + 1, 1, "Empresa: " + std::string(h.auxEmpresa));
+  cell(row + 2, 1,
+       text::ansi("Ración: ") + runtime::format(h.codigo, "N4") + " " + std::string(h.nombre));
+  cell(row + 2, batchColumn, "Batch: " + runtime::format(h.batch, "N5") + " Kgs.");
+}
+
+void writeHeadingCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_t column,
+                      std::string_view text) {
+  excel.ASSIGN(row, column, text);
+  excel.SETBOLD(1);
+  excel.SETPROPERTY("Selection.Interior.ColorIndex", "16");
+  excel.SETPROPERTY("Selection.Font.ColorIndex", "2");
+  excel.SETHALIGNMENT(3);
+}
+
+void setColumnWidths(office::MSEXCELCLASS& excel,
+                     std::initializer_list<std::pair<const char*, std::int32_t>> widths) {
+  for (const auto& [column, width] : widths) excel.SETCOLUMNWIDTH(column, width);
+}
+
+std::string cellNumber(double value) {
+  return text::numberText(value);
+}
+
+}  // namespace reports::excel

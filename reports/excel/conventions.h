@@ -1,0 +1,38 @@
+#pragma once
+// What the Excel report routines share: the formula heading block, the heading cell style, the
+// column widths at the end.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "office/msexcel.h"
+
+namespace reports::excel {
+
+// The three heading rows of a formula's block from row `row`: complex, company, then the
+// formula code and name with the batch cell in column `batchColumn`. Each cell is set bold
+// when `bold`.
+struct FormulaHeading {
+  std::string_view auxComplejo;
+  std::string_view auxEmpresa;
+  std::int16_t codigo = 0;
+  std::string_view nombre;  // all 35 characters
+  std::int16_t batch = 0;
+};
+void writeFormulaHeading(office::MSEXCELCLASS& excel, std::int32_t row,
+                         const FormulaHeading& heading, std::int32_t batchColumn, bool bold);
+
+// A column heading: bold white text on grey, centred.
+void writeHeadingCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_t column,
+                      std::string_view text);
+
+// Column widths in the order given.
+void setColumnWidths(office::MSEXCELCLASS& excel,
+                     std::initializer_list<std::pair<const char*, std::int32_t>> widths);
+
+// A number as the routines hand it to a cell.
+std::string cellNumber(double value);
+
+}  // namespace reports::excel

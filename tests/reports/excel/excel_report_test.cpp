@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "office/msexcel.h"
+#include "platform/ole/container.h"
+#include "platform/sheet/excel_server.h"
+#include "platform/text/cp1252.h"
+#include "reports/excel/excel_procedure.h"
+#include "reports/excel/excel_report.h"
+#include "tables/objects.h"
+#include "tests/app/program_run.h"
+#include "tests/platform/classlib/temp_folder.h"
+#include "tools/data_set.h"
+
+namespace reports::excel {
+namespace {
+
+// Complex 1 with one reported formula: an ingredient used, one rejected, one nutrient.
+demo::DataSet oneFormula() {
+  demo::DataSet d;
+  d.complexes = {{1, "Norte", "Agro", 1000}};
+  d.ingredients = {{1, 1, text::ansi("Maíz"), 88, 1, true, 0.2},
+                   {1, 2, "Trigo", 88, 1, true, 0.15}};
+  d.nutrients = {{1, "Proteina", "%"}};
+  demo::Formula f;
+  f.complex = 1;
+  f.code = 7;
+  f.name = "Inicio";
+  f.batch = 1000;
+  d.formulas = {f};
+  demo::FormulaIngredient used;
+  used.complex = 1;
+  used.formula = 7;
+  used.ingredient = 1;
+  used.solucion = 62.5;
+  used.precio = 0.2;
+  used.minSens = -0.01;
+  used.maxSens = 0.02;
+  used.minimo = 10;
+  used.maximo = 70;
+  used.ahorroMax = 0.5;
+  demo::FormulaIngredient rejected = used;
+  rejected.ingredient = 2;
+  rejected.solucion = 0;
+  rejected.precio = 0.15;
+  d.formulaIngredients = {used, rejected};
+  d.formulaNutrients = {{1, 7, 1, 20.25, 20, 22, 0.75}};
+  return d;
+}
+
+std::vector<std::string> asked(const std::vector<ole::Call>& calls) {
+  std::vector<std::string> out;
+  for (const ole::Call& c : calls) {
+    if (c.kind == ole::CallKind::Read) out.push_back("read " + c.text);
+    if (c.kind == ole::CallKind::Write) out.push_back("write " + c.text + " := " + c.value);
+  }
+  return out;
+}
+
+// The lines of `all` from the first that equals `from`, `count` of them.
+std::vector<std::string> slice(const std::vector<std::string>& all, const std::string& from,
+                               std::size_t count) {
+  const auto start = std::find(all.begin(), all.end(), from);
+  if (start == all.end()) return {"(not sent) " + from};
+  const auto end = all.end() - start < std::ptrdiff_t(count) ? all.end() : start + count;
+  return {start, end};
+}
+
+class ExcelReportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string error;
+    ASSERT_TRUE(demo::writeTables(oneFormula(), error)) << error;
+    tables::dctInit();
+    sheet::registerExcelServer();
+    excel.INIT(&window, 2, 1, 1, 1);
+    control().clearTranscript();
+    globals.selectComplejo = 1;
+    globals.auxComplejo = text::fixed("Norte", 25);
+    globals.auxEmpresa = text::fixed("Agro", 25);
+    globals.parSol.fill(1);
+  }
+  void TearDown() override {
+    ole::releaseControls(&window);
+    ole::shutdownServers();
+    tables::dctKill();
+  }
+  ole::OleControl& control() { return ole::oleControl(&window, 2); }
+  std::vector<std::string> run(std::uint8_t informe, bool expectRoutine = true) {
+    ExcelReport report(excel, globals, [this] { ++displays; });
+    EXPECT_EQ(report.run(informe), expectRoutine);
+    return asked(control().transcript());
+  }
+
+  classlib_test::TempFolder folder;
+  int window = 0;
+  office::MSEXCELCLASS excel;
+  ExcelGlobals globals;
+  int displays = 0;
+};
+
+TEST_F(ExcelReportTest, OnlyReportOneHasARoutineSoFar) {
+  for (int n = 0; n <= 255; ++n) {
+    EXPECT_EQ(ExcelReport::hasRoutine(static_cast<std::uint8_t>(n)), n == 1) << n;
+  }
+  for (std::uint8_t n : {0, 2, 8, 15, 20, 91, 93, 94}) {
+    EXPECT_TRUE(run(n, false).empty()) << int(n);
+  }
+  EXPECT_EQ(displays, 0);
+}
+
+TEST_F(ExcelReportTest, SolutionWorkbookSendsItsCallsInOrder) {
+  const std::vector<std::string> sent = run(1);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), "read Workbooks.Add");
+  EXPECT_EQ(displays, 1);
+
+  // Heading block, bold after each cell.
+  EXPECT_EQ(slice(sent, "read Cells(3,1).Select", 4),
+            (std::vector<std::string>{"read Cells(3,1).Select",
+                                      "write ActiveCell.FormulaR1C1 := " + text::ansi("Ración: ") +
+                                          "   7 " + text::fixed("Inicio", 35),
+                                      "write Selection.Font.Bold := 1", "read Cells(3,5).Select"}));
+  // A column heading in the heading cell style.
+  EXPECT_EQ(
+      slice(sent, "read Cells(6,3).Select", 6),
+      (std::vector<std::string>{
+          "read Cells(6,3).Select", "write ActiveCell.FormulaR1C1 := %",
+          "write Selection.Font.Bold := 1", "write Selection.Interior.ColorIndex := 16",
+          "write Selection.Font.ColorIndex := 2", "write Selection.HorizontalAlignment := 3"}));
+  // The ingredient row: C, E, the F formula, G, H, I, J, K, D, A, then B.
+  // ... the rejected row (O, P, M, N), the totals F, C, D, the font size and autoformats, the
+  // nutrient row.
+  std::vector<std::string> selects;
+  for (const std::string& s : slice(sent, "read Cells(7,3).Select", sent.size())) {
+    if (s.ends_with(".Select")) selects.push_back(s);
+    if (s == "read Cells(7,19).Select") break;
+  }
+  EXPECT_EQ(selects, (std::vector<std::string>{
+                         "read Cells(7,3).Select",       "read Cells(7,5).Select",
+                         "read Cells(7,6).Select",       "read Cells(7,7).Select",
+                         "read Cells(7,8).Select",       "read Cells(7,9).Select",
+                         "read Cells(7,10).Select",      "read Cells(7,11).Select",
+                         "read Cells(7,4).Select",       "read Cells(7,1).Select",
+                         "read Cells(7,2).Select",       "read Cells(7,15).Select",
+                         "read Cells(7,16).Select",      "read Cells(7,13).Select",
+                         "read Cells(7,14).Select",      "read Range(\"F8\").Select",
+                         "read Range(\"C8\").Select",    "read Range(\"D8\").Select",
+                         "read Range(\"A6:K8\").Select", "read Range(\"A5:K8\").Select",
+                         "read Range(\"M5:P7\").Select", "read Cells(7,19).Select"}));
+  EXPECT_EQ(slice(sent, "read Cells(7,6).Select", 4),
+            (std::vector<std::string>{"read Cells(7,6).Select", "read ActiveSheet.Paste",
+                                      "write Cells(7,6).NumberFormat := $###,##0.0000",
+                                      "write Selection.HorizontalAlignment := 3"}));
+  EXPECT_EQ(
+      slice(sent, "read Cells(7,11).Select", 4),
+      (std::vector<std::string>{"read Cells(7,11).Select", "write ActiveCell.FormulaR1C1 := -0.5",
+                                "write Selection.NumberFormat := $###,###0.0000",
+                                "write Selection.HorizontalAlignment := 3"}));
+  EXPECT_EQ(
+      slice(sent, "read Range(\"A6:K8\").Select", 3),
+      (std::vector<std::string>{"read Range(\"A6:K8\").Select", "write Selection.Font.Size := 12",
+                                "read Range(\"A5:K8\").Select"}));
+  // The end: 24 widths, then A1 selected.
+  const std::vector<std::string> end(sent.end() - 25, sent.end());
+  EXPECT_EQ(end.front(), "write Columns(\"A\").ColumnWidth := 8");
+  EXPECT_EQ(end[23], "write Columns(\"X\").ColumnWidth := 14");
+  EXPECT_EQ(end.back(), "read Cells(1,1).Select");
+}
+
+TEST_F(ExcelReportTest, NoSelectedFormulaGivesWidthsAndA1Only) {
+  globals.selectComplejo = 2;
+  const std::vector<std::string> sent = run(1);
+  ASSERT_EQ(sent.size(), 26u);
+  EXPECT_EQ(sent.front(), "read Workbooks.Add");
+  EXPECT_EQ(sent.back(), "read Cells(1,1).Select");
+}
+
+// The procedure in the program: the status window, the spreadsheet started before the number
+// is read, at most one routine.
+TEST(ExcelProcedureTest, StartsTheSpreadsheetAndRunsTheRoutineOfTheNumber) {
+  struct Case {
+    const char* reporte;
+    bool workbook;
+    std::vector<std::string> screen;
+  } cases[] = {
+      {"1",
+       true,
+       {"open Salidas Office", "open Salida Excel", "display Salida Excel", "close Salida Excel",
+        "close Salidas Office"}},
+      {"8",
+       false,
+       {"open Salidas Office", "open Salida Excel", "close Salida Excel", "close Salidas Office"}},
+      {"94",
+       false,
+       {"open Salidas Office", "open Salida Excel", "close Salida Excel", "close Salidas Office"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.reporte);
+    apptest::ProgramRun run;
+    std::string error;
+    ASSERT_TRUE(demo::writeTables(oneFormula(), error)) << error;
+    run.writeVelmIni(std::string("[parametros]\nreporte=") + c.reporte + "\n");
+    sheet::registerExcelServer();
+    app::reportProcedures() = {EXCEL, nullptr};
+    EXPECT_EQ(run.run(), app::Ending::Normal);
+    EXPECT_EQ(app::GLOBALRESPONSE, ui::kRequestCompleted);
+    EXPECT_EQ(run.screen()->log(), c.screen);
+    std::ostringstream log;
+    EXPECT_TRUE(ole::persistAllServers(log));
+    EXPECT_EQ(std::filesystem::exists(run.path() / "Book1.xlsx"), c.workbook) << log.str();
+    ole::shutdownServers();
+  }
+}
+
+}  // namespace
+}  // namespace reports::excel

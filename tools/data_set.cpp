@@ -1,0 +1,169 @@
+#include "tools/data_set.h"
+
+#include <fstream>
+#include <functional>
+
+#include "platform/files/table_file.h"
+#include "tables/complex_code.h"
+#include "tables/layouts.h"
+#include "tables/table_fields.h"
+
+namespace demo {
+
+namespace {
+
+namespace T = tables;
+
+// Creates the file, then stores one record per item, each from a cleared buffer.
+template <typename Item>
+bool store(const files::Layout& layout, const std::vector<Item>& items,
+           const std::function<void(files::RecordBytes&, const Item&)>& fill, std::string& error) {
+  files::TableFile file(layout);
+  file.create();
+  if (files::errorCode() == files::kNoError) file.open();
+  if (files::errorCode() != files::kNoError) {
+    error = layout.fileName + ": " + files::errorText();
+    return false;
+  }
+  file.stream();
+  for (const Item& item : items) {
+    file.clear();
+    fill(file.record(), item);
+    file.add();
+    if (files::errorCode() != files::kNoError) {
+      error = layout.fileName + ": " + files::errorText();
+      file.close();
+      return false;
+    }
+  }
+  file.flush();
+  file.close();
+  return true;
+}
+
+void fillComplex(files::RecordBytes& r, const Complex& c) {
+  T::COM::CODIGO.set(r, c.code);
+  T::COM::NOMBRE.set(r, c.name);
+  T::COM::EMPRESA.set(r, c.company);
+  T::COM::BATCH.set(r, c.batch);
+}
+
+void fillCompany(files::RecordBytes& r, const Complex& c) {
+  T::EMP::NOMBRE.set(r, c.company);
+}
+
+void fillParameters(files::RecordBytes& r, const Parameters& p) {
+  T::PAR::CODIGO.set(r, 1);
+  T::PAR::ULTCOMPLEJO.set(r, p.ultComplejo);
+  const auto& o = p.options;
+  T::PAR::RECHAZADOS.set(r, o[0]);
+  T::PAR::PRECIOSSOMBRA.set(r, o[1]);
+  T::PAR::PRECIOS.set(r, o[2]);
+  T::PAR::KILOS.set(r, o[3]);
+  T::PAR::PORCENTAJES.set(r, o[4]);
+  T::PAR::ANALISISLIMITES.set(r, o[5]);
+  T::PAR::NUTRIENTES.set(r, o[6]);
+  T::PAR::ANALISISNUTRIENTES.set(r, o[7]);
+  T::PAR::LIMITES.set(r, o[8]);
+  T::PAR::LIMITESN.set(r, o[9]);
+}
+
+void fillIngredient(files::RecordBytes& r, const Ingredient& i) {
+  T::ING::COMPLEJO.set(r, i.complex);
+  T::ING::CODIGO.set(r, i.code);
+  T::ING::NOMBRE.set(r, i.name);
+  T::ING::UNIDAD.set(r, "K");
+  (void)T::ING::MATSECA.set(r, i.matSeca);
+  T::ING::TIPO.set(r, i.tipo);
+  T::ING::DISPONIBLE.set(r, i.disponible ? 1 : 0);
+  (void)T::ING::PRECIO.set(r, i.precio);
+}
+
+void fillNutrient(files::RecordBytes& r, const Nutrient& n) {
+  T::NUT::CODIGO.set(r, n.code);
+  T::NUT::NOMBRE.set(r, n.name);
+  T::NUT::EXPRESADO.set(r, n.unit);
+}
+
+void fillFormula(files::RecordBytes& r, const Formula& f) {
+  T::FOR::COMPLEJO.set(r, f.complex);
+  T::FOR::CODIGO.set(r, f.code);
+  T::FOR::NOMBRE.set(r, f.name);
+  T::FOR::PRODUCCION.set(r, f.produccion);
+  T::FOR::BATCH.set(r, f.batch);
+  T::FOR::COSTO.set(r, f.costo);
+  T::FOR::FACTIBLE.set(r, f.feasible ? 1 : 0);
+  T::FOR::SELECCIONADA.set(r, f.selected ? 1 : 0);
+  T::FOR::ACTIVA.set(r, f.active ? 1 : 0);
+  (void)T::FOR::BASE.set(r, f.base);
+}
+
+void fillFormulaIngredient(files::RecordBytes& r, const FormulaIngredient& l) {
+  T::F_I::COMPLEJO.set(r, l.complex);
+  T::F_I::FORMULA.set(r, l.formula);
+  T::F_I::INGREDIENTE.set(r, l.ingredient);
+  T::F_I::PRECIO.set(r, l.precio);
+  T::F_I::ACTIVO.set(r, l.activo ? 1 : 0);
+  (void)T::F_I::MINIMO.set(r, l.minimo);
+  (void)T::F_I::MAXIMO.set(r, l.maximo);
+  T::F_I::SOLUCION.set(r, l.solucion);
+  T::F_I::SOLKILOS.set(r, l.solucion * 10);
+  T::F_I::AHORROMAX.set(r, l.ahorroMax);
+  T::F_I::MIN_SENS.set(r, l.minSens);
+  T::F_I::MAX_SENS.set(r, l.maxSens);
+  T::F_I::ORDENS.set(r, l.ordens);
+}
+
+void fillFormulaNutrient(files::RecordBytes& r, const FormulaNutrient& n) {
+  T::setComplexCode(r, T::F_N::COMPLEJO, n.complex);
+  T::F_N::FORMULA.set(r, n.formula);
+  T::F_N::NUTRIENTE.set(r, n.nutrient);
+  (void)T::F_N::MINIMO.set(r, n.minimo);
+  (void)T::F_N::MAXIMO.set(r, n.maximo);
+  T::F_N::SOLUCION.set(r, n.solucion);
+  T::F_N::AHORROMAX.set(r, n.ahorroMax);
+  T::F_N::IMPRIMIR.set(r, 1);
+}
+
+void fillMatrix(files::RecordBytes& r, const MatrixValue& m) {
+  T::I_N::COMPLEJO.set(r, m.complex);
+  T::I_N::INGREDIENTE.set(r, m.ingredient);
+  T::I_N::NUTRIENTE.set(r, m.nutrient);
+  T::I_N::VALOR.set(r, m.valor);
+}
+
+}  // namespace
+
+bool writeTables(const DataSet& d, std::string& error) {
+  std::vector<Complex> companies;
+  for (const Complex& c : d.complexes) {
+    bool seen = false;
+    for (const Complex& k : companies) seen = seen || k.company == c.company;
+    if (!seen) companies.push_back(c);
+  }
+  return store<Complex>(T::complejosLayout(), d.complexes, fillComplex, error) &&
+         store<Complex>(T::empresasLayout(), companies, fillCompany, error) &&
+         store<Parameters>(T::parametrosLayout(), {d.parameters}, fillParameters, error) &&
+         store<Ingredient>(T::ingredientesLayout(), d.ingredients, fillIngredient, error) &&
+         store<Nutrient>(T::nutrientesLayout(), d.nutrients, fillNutrient, error) &&
+         store<Formula>(T::formulasLayout(), d.formulas, fillFormula, error) &&
+         store<FormulaIngredient>(T::forIngLayout(), d.formulaIngredients, fillFormulaIngredient,
+                                  error) &&
+         store<FormulaNutrient>(T::forNutLayout(), d.formulaNutrients, fillFormulaNutrient,
+                                error) &&
+         store<MatrixValue>(T::ingNutLayout(), d.matrix, fillMatrix, error);
+}
+
+bool writeVelmIni(const std::string& folder, int reporte, std::string& error) {
+  const std::string path = (folder.empty() ? std::string(".") : folder) + "/velm.ini";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "[parametros]\r\nreporte=" << reporte << "\r\n";
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace demo

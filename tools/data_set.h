@@ -1,0 +1,106 @@
+#pragma once
+// A data folder's contents as plain records, and the writer that stores them as the table
+// files of the current folder (through the table-file driver, in the declared layouts) plus
+// velm.ini. Texts are Windows-1252.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace demo {
+
+struct Complex {
+  std::int16_t code = 0;
+  std::string name;
+  std::string company;
+  std::int16_t batch = 1000;
+};
+
+struct Ingredient {
+  std::int16_t complex = 0;
+  std::int16_t code = 0;
+  std::string name;
+  double matSeca = 88;  // dry matter, percent
+  std::uint8_t tipo = 1;
+  bool disponible = true;
+  double precio = 0;  // per kilogram
+};
+
+struct Nutrient {
+  std::int16_t code = 0;
+  std::string name;
+  std::string unit;  // NUT:EXPRESADO
+};
+
+struct Formula {
+  std::int16_t complex = 0;
+  std::int16_t code = 0;
+  std::string name;
+  std::int16_t batch = 1000;
+  double base = 88;
+  double produccion = 0;
+  bool selected = true;
+  bool feasible = true;
+  bool active = true;
+  double costo = 0;
+};
+
+struct FormulaIngredient {
+  std::int16_t complex = 0;
+  std::int16_t formula = 0;
+  std::int16_t ingredient = 0;
+  double solucion = 0;  // percent of the formula; 0 or below: rejected
+  double precio = 0;
+  bool activo = true;
+  double minimo = 0;
+  double maximo = 100;
+  double minSens = 0;
+  double maxSens = 0;
+  double ahorroMax = 0;
+  std::string ordens;  // sort text, blank for most lines
+};
+
+struct FormulaNutrient {
+  std::int16_t complex = 0;
+  std::int16_t formula = 0;
+  std::int16_t nutrient = 0;
+  double solucion = 0;
+  double minimo = 0;
+  double maximo = 0;
+  double ahorroMax = 0;
+};
+
+struct MatrixValue {
+  std::int16_t complex = 0;
+  std::int16_t ingredient = 0;
+  std::int16_t nutrient = 0;
+  double valor = 0;
+};
+
+// PARAMETROS record 1. The flags in the order the report options use them: RECHAZADOS,
+// PRECIOSSOMBRA, PRECIOS, KILOS, PORCENTAJES, ANALISISLIMITES, NUTRIENTES,
+// ANALISISNUTRIENTES, LIMITES, LIMITESN.
+struct Parameters {
+  std::int16_t ultComplejo = 1;
+  std::array<std::uint8_t, 10> options{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+};
+
+struct DataSet {
+  std::vector<Complex> complexes;
+  std::vector<Ingredient> ingredients;
+  std::vector<Nutrient> nutrients;
+  std::vector<Formula> formulas;
+  std::vector<FormulaIngredient> formulaIngredients;
+  std::vector<FormulaNutrient> formulaNutrients;
+  std::vector<MatrixValue> matrix;
+  Parameters parameters;
+};
+
+// Creates (replacing) the table files of the data set in the current folder and stores every
+// record; false with a message on the first failure.
+bool writeTables(const DataSet& data, std::string& error);
+
+// velm.ini of `folder` with section "parametros" and the report number.
+bool writeVelmIni(const std::string& folder, int reporte, std::string& error);
+
+}  // namespace demo
