@@ -4,11 +4,13 @@
 #include "app/program.h"
 #include "app/report_procedures.h"
 #include "platform/doc/word_server.h"
+#include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "reports/excel/excel_procedure.h"
 #include "reports/word/word_procedure.h"
 
 int main() {
+  ole::setRecordTranscripts(false);
   sheet::registerExcelServer();
   doc::registerWordServer();
   app::reportProcedures() = {reports::excel::EXCEL, reports::word::WORD};

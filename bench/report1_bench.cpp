@@ -269,4 +269,11 @@ BENCHMARK(BM_Report1)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Report1Direct)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Report1Load)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-BENCHMARK_MAIN();
+// The program runs without transcripts (orvex01 switches them off); measure it that way.
+int main(int argc, char** argv) {
+  ole::setRecordTranscripts(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

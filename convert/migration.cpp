@@ -1,9 +1,8 @@
 #include "convert/migration.h"
 
-#include <cstring>
 #include <vector>
 
-#include "convert/write_barrier.h"
+#include "platform/files/deny_writers.h"
 #include "platform/files/table_file.h"
 
 namespace convert {
@@ -83,9 +82,8 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   to.stream();
   screen_.progressOpen();
   screen_.progressShow(COUNT);
-  // Records are read in runs and then carried over one by one: the driver drops what it has
-  // read ahead of a file whenever the program writes any file, so strict alternation would
-  // read every record a run's length of times.
+  // Records are read in runs and then carried over one by one. (The driver now keeps what it
+  // has read ahead of the old file across appends to CONV0001, so the runs only batch work.)
   std::vector<Held> run(kRun);
   for (bool atEnd = false; !atEnd;) {
     std::size_t held = 0;
@@ -123,21 +121,20 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   reach(Checkpoint::Built);
 
   // From here until the table's file is replaced nobody else may write the table: a write
-  // between the close and the replacement would be lost with the old file.
-  WriteBarrier barrier;
-  if (const int err = barrier.acquire(SOURCENAME)) {
-    screen_.message(caption_, std::string("Error: ") + std::strerror(err));
-    return Outcome::Stopped;
-  }
+  // between the close and the replacement would be lost with the old file. The guard takes
+  // over from the open, which still keeps writers out.
+  files::DenyWriters guard;
+  guard.acquire(from);
+  if (CHECKERROR()) return Outcome::Stopped;
   from.close();
   to.close();
   if (CHECKERROR()) return Outcome::Stopped;
   reach(Checkpoint::Closed);
 
   // CONV0001 stays when the copy fails: it may then hold the only converted data.
-  files::copy(to, SOURCENAME);
+  files::copy(to, SOURCENAME, guard);
   if (CHECKERROR()) return Outcome::Stopped;
-  barrier.release();
+  guard.release();
   reach(Checkpoint::Copied);
   files::remove(to);
   if (CHECKERROR()) return Outcome::Stopped;

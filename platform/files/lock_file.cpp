@@ -55,8 +55,17 @@ LockFile::Try LockFile::tryOnce(Sharing sharing) {
     status::setErrno(err);
     return Try::Failed;
   };
+  if (sharing == Sharing::Guard || sharing == Sharing::GuardHandOver) {
+    Try t = step(F_RDLCK, kDenyByte);
+    // On a hand-over the only writer is the open that keeps the others out.
+    if (t == Try::Held && sharing == Sharing::Guard && othersHold(fd_, F_WRLCK, kWritingByte)) {
+      return Try::Busy;
+    }
+    return t;
+  }
   Try t = step(sharing == Sharing::Exclusive ? F_WRLCK : F_RDLCK, kOpenByte);
-  if (t != Try::Held || sharing == Sharing::Exclusive || sharing == Sharing::Read) return t;
+  if (t != Try::Held || sharing == Sharing::Read) return t;
+  if (sharing == Sharing::Exclusive) return step(F_WRLCK, kDenyByte);
 
   const bool writes = sharing == Sharing::Write || sharing == Sharing::DenyWrite;
   const bool denies = sharing == Sharing::DenyWrite || sharing == Sharing::ReadDenyWrite;
@@ -75,6 +84,21 @@ void LockFile::unlockAll() {
   fcntl(fd_, F_OFD_SETLK, &fl);
 }
 
+template <class Attempt, class Undo>
+int LockFile::retry(Attempt attempt, Undo undo) {
+  const auto deadline = std::chrono::steady_clock::now() + busyWait();
+  for (;;) {
+    const Try t = attempt();
+    if (t == Try::Held) return kNoError;
+    undo();
+    if (t == Try::Failed) return kFileSystemError;
+    if (std::chrono::steady_clock::now() >= deadline) return kAccessDenied;
+    // A random pause, so two opens that keep meeting each other do not stay in step.
+    thread_local std::minstd_rand jitter{std::random_device{}()};
+    std::this_thread::sleep_for(std::chrono::microseconds(2000 + jitter() % 8000));
+  }
+}
+
 int LockFile::acquire(const std::string& lockPath, Sharing sharing) {
   release();
   fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -89,23 +113,36 @@ int LockFile::acquire(const std::string& lockPath, Sharing sharing) {
     status::setErrno(err);
     return kFileSystemError;
   }
-  const auto deadline = std::chrono::steady_clock::now() + busyWait();
-  for (;;) {
-    const Try t = tryOnce(sharing);
-    if (t == Try::Held) return kNoError;
-    unlockAll();
-    if (t == Try::Failed) {
-      release();
-      return kFileSystemError;
-    }
-    if (std::chrono::steady_clock::now() >= deadline) {
-      release();
-      return kAccessDenied;
-    }
-    // A random pause, so two opens that keep meeting each other do not stay in step.
-    thread_local std::minstd_rand jitter{std::random_device{}()};
-    std::this_thread::sleep_for(std::chrono::microseconds(2000 + jitter() % 8000));
+  const int rc = retry([&] { return tryOnce(sharing); }, [&] { unlockAll(); });
+  if (rc != kNoError) release();
+  return rc;
+}
+
+LockFile::Try LockFile::tryWiden() {
+  int err = setLock(fd_, F_WRLCK, kOpenByte);
+  if (err == 0) {
+    // Turning the guard's own shared lock exclusive; a refused change leaves it as it was.
+    err = setLock(fd_, F_WRLCK, kDenyByte);
+    if (err == 0) return Try::Held;
+    setLock(fd_, F_UNLCK, kOpenByte);
   }
+  if (busy(err)) return Try::Busy;
+  status::setErrno(err);
+  return Try::Failed;
+}
+
+int LockFile::widen() {
+  if (fd_ < 0) {
+    status::set(kAccessDenied);
+    return kAccessDenied;
+  }
+  return retry([&] { return tryWiden(); }, [] {});
+}
+
+void LockFile::narrow() {
+  if (fd_ < 0) return;
+  setLock(fd_, F_RDLCK, kDenyByte);
+  setLock(fd_, F_UNLCK, kOpenByte);
 }
 
 void LockFile::release() {

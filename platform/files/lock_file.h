@@ -2,8 +2,10 @@
 // Sharing between programs and threads: open-file-description locks on the hidden lock file
 // beside a table. Byte 0 is "open" (held shared by every open, exclusively by a replacement),
 // byte 1 "writing" (shared by every open that may write), byte 2 "denying write" (shared by
-// every open that lets nobody else write). The table file itself is never touched here, so
-// the database engine's own locks on it stay intact.
+// every open that lets nobody else write, and by a guard that keeps writers out of a table
+// nobody holds open; exclusively by a replacement, so guards and replacements wait for each
+// other). The table file itself is never touched here, so the database engine's own locks on
+// it stay intact.
 #include <string>
 
 namespace files {
@@ -14,6 +16,8 @@ enum class Sharing {
   DenyWrite,      // read and write, nobody else writes
   ReadDenyWrite,  // read, nobody writes (the source of a copy)
   Exclusive,      // nobody else has the file open (replacement, removal)
+  Guard,          // nobody writes, without the file being open; waits for writers to close
+  GuardHandOver,  // Guard, taken while an open of this program already keeps writers out
 };
 
 class LockFile {
@@ -29,9 +33,19 @@ class LockFile {
   void release();
   bool held() const { return fd_ >= 0; }
 
+  // A held guard made exclusive on the same description, so nobody gets in between; waits like
+  // acquire. On failure the guard is held as before.
+  int widen();
+  // Back from widen() to the guard alone.
+  void narrow();
+
  private:
   enum class Try { Held, Busy, Failed };
   Try tryOnce(Sharing sharing);
+  Try tryWiden();
+  // Calls `attempt` until it holds, fails or the busy wait is over; `undo` after each miss.
+  template <class Attempt, class Undo>
+  int retry(Attempt attempt, Undo undo);
   void unlockAll();
 
   int fd_ = -1;

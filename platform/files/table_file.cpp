@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/files/db.h"
+#include "platform/files/deny_writers.h"
 #include "platform/files/fields.h"
 #include "platform/files/key_image.h"
 #include "platform/files/lock_file.h"
@@ -15,6 +16,7 @@
 #include "platform/files/replace.h"
 #include "platform/files/status.h"
 #include "platform/files/store.h"
+#include "platform/files/write_count.h"
 #include "platform/text/cp1252.h"
 
 namespace files {
@@ -27,11 +29,6 @@ std::atomic<std::int64_t> busyWaitMs{3000};
 // short ranges, more as a scan goes on.
 constexpr int kFirstReadAhead = 8;
 constexpr int kMaxReadAhead = 256;
-
-// Bumped by every write of any instance in this program; records read ahead before it are
-// read again. (A write of another program is seen from the next query on, as if that program
-// had waited for the batch to be read.)
-std::atomic<std::uint64_t> writeGeneration{0};
 
 Sharing sharingOf(int access) {
   const bool writes = (access & 0x0F) != 0;
@@ -82,6 +79,11 @@ struct TableFile::Impl {
   int accessMode = 0;
   bool writable = false;
   bool keysBuilt = true;
+  // Whether every key image stored in the file is known to be the one this driver computes from
+  // the record: true for a file whose keys were built when it was opened (every write since
+  // stores its images); false for one opened between APPEND and BUILD, which may come from a
+  // crashed or foreign writer, until a BUILD has computed its images again.
+  bool imagesTrusted = true;
   bool inStream = false;
   std::optional<std::int64_t> current;
 
@@ -98,6 +100,10 @@ struct TableFile::Impl {
   bool aheadValid = false;
   bool aheadEnd = false;
   int aheadSize = kFirstReadAhead;
+  // Writes to this file by any open in this program; records read ahead before one are read
+  // again. (A write of another program is seen from the next query on, as if that program had
+  // waited for the batch to be read.)
+  WriteCount fileWrites;
   std::uint64_t aheadGeneration = 0;
 
   db::Stmt insertStmt, updateStmt, fileStmt, countStmt;
@@ -151,7 +157,7 @@ struct TableFile::Impl {
   bool aheadEmpty() const { return aheadNext >= ahead.size(); }
   void wrote() {
     invalidateAhead();
-    writeGeneration.fetch_add(1);
+    if (fileWrites) fileWrites->fetch_add(1);
   }
 
   void resetStatements() {
@@ -271,11 +277,58 @@ struct TableFile::Impl {
     return done();
   }
 
+  // Computes every record's key images again from its bytes, in batches by record number.
+  // Driver code; the caller undoes the work on failure.
+  int recomputeImages() {
+    if (layout.keys.empty()) return kNoError;
+    std::string setSql = "UPDATE rec SET ";
+    for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+      setSql += (k ? ", " : "") + store::keyColumn(k) + " = ?" + std::to_string(k + 1);
+    }
+    setSql += " WHERE id = ?" + std::to_string(layout.keys.size() + 1);
+    db::Stmt read(conn.get(), "SELECT id, data FROM rec WHERE id > ?1 ORDER BY id LIMIT 512");
+    db::Stmt write(conn.get(), setSql);
+    if (!read || !write) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    std::int64_t last = 0;
+    std::vector<std::pair<std::int64_t, RecordBytes>> batch;
+    for (;;) {
+      batch.clear();
+      read.bind(1, last);
+      int rc;
+      while ((rc = read.step()) == SQLITE_ROW) {
+        const std::string_view data = read.blob(1);
+        RecordBytes r(static_cast<std::size_t>(std::max(0, layout.recordSize)), 0);
+        std::memcpy(r.data(), data.data(), std::min(data.size(), r.size()));
+        batch.emplace_back(read.integer(0), std::move(r));
+      }
+      read.reset();
+      if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+      if (batch.empty()) return kNoError;
+      for (const auto& [id, r] : batch) {
+        std::vector<std::optional<std::string>> imgs;
+        imgs.reserve(layout.keys.size());  // bound without copying, so never moved
+        for (std::size_t k = 0; k < layout.keys.size(); ++k) {
+          imgs.push_back(keyImage(layout, layout.keys[k], r));
+          if (imgs.back()) {
+            write.bindStatic(static_cast<int>(k) + 1, *imgs.back());
+          } else {
+            write.bindNull(static_cast<int>(k) + 1);
+          }
+        }
+        write.bind(static_cast<int>(layout.keys.size()) + 1, id);
+        rc = write.step();
+        write.reset();
+        if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+      }
+      last = batch.back().first;
+    }
+  }
+
   int fillAhead() {
     invalidateAhead();
     aheadBytes.clear();
     aheadEnd = false;
-    aheadGeneration = writeGeneration.load();
+    aheadGeneration = fileWrites->load();
     db::Stmt* s = nullptr;
     int limitAt = 2;
     if (seqKey < 0) {
@@ -334,7 +387,7 @@ struct TableFile::Impl {
 
   // Makes sure the next record in order (if any) is first in `ahead`.
   int ensureAhead() {
-    if (aheadValid && writeGeneration.load() != aheadGeneration) invalidateAhead();
+    if (aheadValid && fileWrites->load() != aheadGeneration) invalidateAhead();
     if (aheadValid && (!aheadEmpty() || aheadEnd)) return kNoError;
     return fillAhead();
   }
@@ -359,6 +412,7 @@ struct TableFile::Impl {
     resetStatements();
     conn.close();
     lock.release();
+    fileWrites.reset();
     inStream = false;
     current.reset();
   }
@@ -436,6 +490,8 @@ void TableFile::open(int access) {
   }
   d.accessMode = access;
   d.writable = writes;
+  d.imagesTrusted = d.keysBuilt;
+  d.fileWrites = writeCountOf(where.path);
   d.inStream = false;
   d.current.reset();
   d.startSequence(-1, {});
@@ -641,50 +697,8 @@ void TableFile::build() {
   std::string drop;
   for (std::size_t k = 0; k < d.layout.keys.size(); ++k) drop += store::dropIndexSql(k) + ";";
   if ((rc = d.conn.exec(drop.c_str())) != SQLITE_OK) return undo(db::fail(d.conn.get(), rc));
-
-  // Images are computed again from the record bytes, in batches by record number.
-  std::string setSql = "UPDATE rec SET ";
-  for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
-    setSql += (k ? ", " : "") + store::keyColumn(k) + " = ?" + std::to_string(k + 1);
-  }
-  setSql += " WHERE id = ?" + std::to_string(d.layout.keys.size() + 1);
-  db::Stmt read(d.conn.get(), "SELECT id, data FROM rec WHERE id > ?1 ORDER BY id LIMIT 512");
-  db::Stmt write;
-  if (!d.layout.keys.empty()) write = db::Stmt(d.conn.get(), setSql);
-  if (!read || (!d.layout.keys.empty() && !write)) {
-    return undo(db::fail(d.conn.get(), sqlite3_errcode(d.conn.get())));
-  }
-  std::int64_t last = 0;
-  std::vector<std::pair<std::int64_t, RecordBytes>> batch;
-  for (;;) {
-    batch.clear();
-    read.bind(1, last);
-    while ((rc = read.step()) == SQLITE_ROW) {
-      const std::string_view data = read.blob(1);
-      RecordBytes r(static_cast<std::size_t>(std::max(0, d.layout.recordSize)), 0);
-      std::memcpy(r.data(), data.data(), std::min(data.size(), r.size()));
-      batch.emplace_back(read.integer(0), std::move(r));
-    }
-    read.reset();
-    if (rc != SQLITE_DONE) return undo(db::fail(d.conn.get(), rc));
-    if (batch.empty() || d.layout.keys.empty()) break;
-    for (const auto& [id, r] : batch) {
-      std::vector<std::optional<std::string>> imgs;
-      imgs.reserve(d.layout.keys.size());  // bound without copying, so never moved
-      for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
-        imgs.push_back(keyImage(d.layout, d.layout.keys[k], r));
-        if (imgs.back()) {
-          write.bindStatic(static_cast<int>(k) + 1, *imgs.back());
-        } else {
-          write.bindNull(static_cast<int>(k) + 1);
-        }
-      }
-      write.bind(static_cast<int>(d.layout.keys.size()) + 1, id);
-      rc = write.step();
-      write.reset();
-      if (rc != SQLITE_DONE) return undo(db::fail(d.conn.get(), rc));
-    }
-    last = batch.back().first;
+  if (!d.imagesTrusted) {
+    if (int code = d.recomputeImages()) return undo(code);
   }
   std::string finish;
   for (std::size_t k = 0; k < d.layout.keys.size(); ++k) {
@@ -696,6 +710,7 @@ void TableFile::build() {
     return undo(db::fail(d.conn.get(), rc));
   }
   d.keysBuilt = true;
+  d.imagesTrusted = true;
   d.wrote();
   done();
 }
@@ -752,32 +767,11 @@ std::int64_t TableFile::records() {
   return n;
 }
 
-void copy(TableFile& file, const std::string& target) {
-  if (file.isOpen()) {
-    status::set(kAccessDenied);
-    return;
-  }
-  const names::Resolved from = names::resolve(file.name());
-  if (!from.exists) {
-    status::set(kFileNotFound);
-    return;
-  }
-  const names::Resolved to = names::resolve(target);
-  if (to.exists && to.path == from.path) {
-    status::set(kNoError);
-    return;
-  }
-  LockFile sourceLock;
-  if (int rc = sourceLock.acquire(names::lockPath(from), Sharing::ReadDenyWrite); rc) {
-    if (rc != kFileSystemError) status::set(rc);
-    return;
-  }
-  LockFile targetLock;
-  if (int rc = targetLock.acquire(names::lockPath(to), Sharing::Exclusive); rc) {
-    if (rc != kFileSystemError) status::set(rc);
-    return;
-  }
-  // The engine copies its own file, so its locks on the source are never disturbed.
+namespace {
+
+// What COPY does once the source keeps writers out and the target is held exclusively: the
+// engine copies its own file, so its locks on the source are never disturbed.
+void copyOver(const names::Resolved& from, const names::Resolved& to) {
   const std::string temp = names::tempPath(to);
   {
     db::Connection src;
@@ -810,6 +804,62 @@ void copy(TableFile& file, const std::string& target) {
     }
   }
   replace::commit(temp, to);
+}
+
+// Resolves both ends of a COPY and holds the source against writers. False when the statement
+// is already over (status set).
+bool startCopy(TableFile& file, const std::string& target, names::Resolved& from,
+               names::Resolved& to, LockFile& sourceLock) {
+  if (file.isOpen()) {
+    status::set(kAccessDenied);
+    return false;
+  }
+  from = names::resolve(file.name());
+  if (!from.exists) {
+    status::set(kFileNotFound);
+    return false;
+  }
+  to = names::resolve(target);
+  if (to.exists && to.path == from.path) {
+    status::set(kNoError);
+    return false;
+  }
+  if (int rc = sourceLock.acquire(names::lockPath(from), Sharing::ReadDenyWrite); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void copy(TableFile& file, const std::string& target) {
+  names::Resolved from, to;
+  LockFile sourceLock;
+  if (!startCopy(file, target, from, to, sourceLock)) return;
+  LockFile targetLock;
+  if (int rc = targetLock.acquire(names::lockPath(to), Sharing::Exclusive); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return;
+  }
+  copyOver(from, to);
+}
+
+void copy(TableFile& file, const std::string& target, DenyWriters& guard) {
+  if (!guard.held() || names::resolve(target).path != guard.path()) {
+    copy(file, target);
+    return;
+  }
+  names::Resolved from, to;
+  LockFile sourceLock;
+  if (!startCopy(file, target, from, to, sourceLock)) return;
+  // The guard itself becomes the replacement's lock, so no writer gets in between.
+  if (int rc = guard.lock_.widen(); rc) {
+    if (rc != kFileSystemError) status::set(rc);
+    return;
+  }
+  copyOver(from, to);
+  guard.lock_.narrow();
 }
 
 void remove(TableFile& file) {

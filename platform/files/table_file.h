@@ -88,8 +88,14 @@ class TableFile {
 enum class ReplaceStep { Written, Synced };
 void setReplaceFaultHook(std::function<int(ReplaceStep)> hook);
 
-// COPY(file, target): the closed file copied over `target` atomically.
+class DenyWriters;
+
+// COPY(file, target): the closed file copied over `target` atomically. Waits for every open of
+// the target and for any guard that keeps writers out of it.
 void copy(TableFile& file, const std::string& target);
+// COPY over the table `guard` keeps writers out of: the guard is taken over for the
+// replacement and held again afterwards. A guard of another table is no part of the copy.
+void copy(TableFile& file, const std::string& target, DenyWriters& guard);
 // REMOVE(file): the closed file deleted.
 void remove(TableFile& file);
 

@@ -1,5 +1,6 @@
 #include "platform/ole/container.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -75,7 +76,16 @@ void OleControl::setProperty(std::string_view expression, std::string_view value
   assign(*chain, Value(std::string(value)));
 }
 
+namespace {
+std::atomic<bool> recordTranscripts{true};
+}  // namespace
+
+void setRecordTranscripts(bool on) {
+  recordTranscripts = on;
+}
+
 void OleControl::record(CallKind kind, std::string text, std::string value, std::string answer) {
+  if (!recordTranscripts) return;
   transcript_.push_back(
       Call{kind, std::move(text), std::move(value), std::move(answer), threadLockHeld()});
 }

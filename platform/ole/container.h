@@ -66,6 +66,10 @@ class OleControl {
   std::uint64_t nextHandle_ = 1;
 };
 
+// Whether controls keep a transcript of their calls. On by default, for tests; a program run
+// switches it off, since a large report makes hundreds of thousands of calls.
+void setRecordTranscripts(bool on);
+
 // An opaque window identity (the address of whatever window object holds the control).
 using WindowHandle = const void*;
 
