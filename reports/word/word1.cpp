@@ -1,6 +1,6 @@
 // Report 21: the solution of every selected, feasible and active formula of the complex as
 // fixed-width text, a page per formula: heading lines, the ingredients used with totals, the
-// dry-matter line, the rejected ingredients and the nutrient specifications.
+// dry-matter line, the rejected ingredients and the nutrient requirements.
 #include <string>
 
 #include "reports/data/solution.h"
