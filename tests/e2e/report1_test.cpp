@@ -107,7 +107,8 @@ class Report1Test : public ::testing::Test {
     ASSERT_TRUE(demo::writeTables(fixture(complex, options), error)) << error;
     ASSERT_TRUE(demo::writeVelmIni(".", 1, error)) << error;
     std::string out;
-    const int status = e2e::runCommand(std::string(ORVEX01_PATH) + " 2>&1", &out);
+    const int status = e2e::runCommand(
+        "XDG_CONFIG_HOME=\"$PWD/config\" " + std::string(ORVEX01_PATH) + " 2>&1", &out);
     ASSERT_EQ(status, 0) << out;
     ASSERT_TRUE(std::filesystem::exists("Book1.xlsx")) << out;
     EXPECT_NE(out.find("Book1.xlsx"), std::string::npos) << out;
