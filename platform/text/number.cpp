@@ -1,10 +1,36 @@
 #include "platform/text/number.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace text {
+
+namespace {
+
+// The power of ten of the first significant digit of a well-formed number text without sign
+// ("123e4" is 6, "0.005" is -3); the exponent saturates, so absurd lengths stay ordered.
+long long decimalMagnitude(std::string_view body) {
+  const auto e = body.find_first_of("eE");
+  const std::string_view mantissa = body.substr(0, e);
+  const auto point = std::min(mantissa.find('.'), mantissa.size());
+  const auto first = mantissa.find_first_of("123456789");
+  if (first == std::string_view::npos) return std::numeric_limits<long long>::min();
+  long long magnitude = first < point ? static_cast<long long>(point - first) - 1
+                                      : -static_cast<long long>(first - point);
+  if (e != std::string_view::npos) {
+    std::string_view exp = body.substr(e + 1);
+    const bool minus = !exp.empty() && exp.front() == '-';
+    if (!exp.empty() && (exp.front() == '-' || exp.front() == '+')) exp.remove_prefix(1);
+    long long value = 0;
+    for (char c : exp) value = std::min(value * 10 + (c - '0'), 1'000'000'000'000LL);
+    magnitude += minus ? -value : value;
+  }
+  return magnitude;
+}
+
+}  // namespace
 
 double toNumber(std::string_view s) {
   std::size_t i = 0;
@@ -44,11 +70,9 @@ double toNumber(std::string_view s) {
   const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   (void)ptr;
   if (ec == std::errc::result_out_of_range) {
-    // Too large is infinity; too small is zero.
-    const bool tiny = body.find_first_of("123456789") != std::string_view::npos &&
-                      (body.find("e-") != std::string_view::npos ||
-                       body.find("E-") != std::string_view::npos);
-    value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    // Too large is infinity, too small is zero: the decimal magnitude tells which, and only
+    // that magnitude's sign matters this far out.
+    value = decimalMagnitude(body) >= 0 ? std::numeric_limits<double>::infinity() : 0.0;
   }
   return negative ? -value : value;
 }
@@ -66,7 +90,9 @@ std::uint64_t lowBits(double value) {
   return static_cast<std::uint64_t>(m);
 }
 
-std::string numberText(std::int64_t value) { return std::to_string(value); }
+std::string numberText(std::int64_t value) {
+  return std::to_string(value);
+}
 
 std::string numberText(double value) {
   if (!std::isfinite(value)) return "#NUM!";

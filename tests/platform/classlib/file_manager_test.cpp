@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -186,6 +188,44 @@ TEST_F(FileManagerTest, NextReadsInKeyOrderThenEndsWithoutMessage) {
   EXPECT_EQ(read, (std::vector<int>{1, 2, 3}));
   EXPECT_EQ(kCodigo.get(file->record()), 3);  // the end leaves the buffer alone
   EXPECT_TRUE(sink->messages().empty());
+}
+
+// Failures of the driver other than the end of the file become messages with their levels.
+TEST_F(FileManagerTest, AFailedReadOrOpenIsReported) {
+  struct ShortWait {
+    std::chrono::milliseconds previous = files::busyWait();
+    ShortWait() { files::setBusyWait(std::chrono::milliseconds(50)); }
+    ~ShortWait() { files::setBusyWait(previous); }
+  } shortWait;
+  NutsAccess& a = make(false);
+  put(1, "a");
+  ASSERT_EQ(a.insert(), kLevelBenign);
+  {
+    // Another program in the middle of writing the file keeps every reader out.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open("NUTS.TPS", &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    file->clear();
+    file->setKey(0);
+    EXPECT_EQ(a.next(), kLevelNotify);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+  }
+  ASSERT_EQ(messageIds(), std::vector<int>{classlib::msg::kRecordRetrieval});
+  EXPECT_EQ(sink->messages()[0].caption, "Record Retrieval Error");
+  EXPECT_NE(sink->messages()[0].text.find("NUTS"), std::string::npos);
+
+  // An open refused twice (another open denies writers) is fatal.
+  a.kill();
+  sink->clear();
+  files::TableFile holder(layout, "NUTS");
+  holder.open(files::kReadWriteDenyWrite);
+  ASSERT_EQ(files::errorCode(), 0);
+  EXPECT_EQ(a.useFile(classlib::kUseForWork), classlib::kLevelFatal);
+  EXPECT_EQ(messageIds(), std::vector<int>{classlib::msg::kFileOpen});
+  EXPECT_FALSE(a.isOpen());
+  holder.close();
+  EXPECT_EQ(a.useFile(classlib::kUseForWork), kLevelBenign);
 }
 
 TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {

@@ -195,6 +195,28 @@ TEST_F(TableFileTest, StreamBatchesWritesUntilFlush) {
   EXPECT_EQ(reader.records(), 10);
 }
 
+TEST_F(TableFileTest, AWriterFacingAnotherOpensBatchGivesAccessDeniedAndWritesNothing) {
+  TableFile t(linesLayout());
+  makeLines(t, {{1, 1, 1}});
+  TableFile other(linesLayout());
+  other.open();
+  ASSERT_EQ(errorCode(), 0);
+  t.stream();
+  addLine(t, {1, 1, 2});
+  fill(other, {1, 1, 3});
+  other.add();  // waits out the busy wait, then gives up
+  EXPECT_EQ(errorCode(), files::kAccessDenied);
+  EXPECT_EQ(files::errorText(), "Access Denied");
+  other.put();  // the refused add left no current record
+  EXPECT_EQ(errorCode(), files::kRecordNotAvailable);
+  t.flush();
+  ASSERT_EQ(errorCode(), 0);
+  EXPECT_EQ(other.records(), 2);
+  other.add();  // free again once the batch is committed
+  EXPECT_EQ(errorCode(), 0);
+  EXPECT_EQ(t.records(), 3);
+}
+
 TEST_F(TableFileTest, CloseCommitsAnOpenStream) {
   {
     TableFile t(linesLayout());

@@ -43,10 +43,23 @@ TEST(Number, TextToNumberAsThePlatformReadsIt) {
   struct Case {
     const char* in;
     double out;
-  } cases[] = {{"", 0},        {"abc", 0},     {"  12", 12},   {"-1", -1},   {"+3.5x", 3.5},
-               {"1e3", 1000},  {"1e", 1},      {"2.5E-1", .25}, {".5", .5},  {"5.", 5},
-               {"-.", 0},      {"12abc", 12},  {" - 3", 0},    {"1e999", INFINITY}};
+  } cases[] = {{"", 0},       {"abc", 0},    {"  12", 12},    {"-1", -1},         {"+3.5x", 3.5},
+               {"1e3", 1000}, {"1e", 1},     {"2.5E-1", .25}, {".5", .5},         {"5.", 5},
+               {"-.", 0},     {"12abc", 12}, {" - 3", 0},     {"1e999", INFINITY}};
   for (const auto& c : cases) EXPECT_EQ(text::toNumber(c.in), c.out) << c.in;
+  // Beyond the range of a double: the magnitude, not the look of the text, decides.
+  const std::string zeros(400, '0');
+  struct Far {
+    std::string in;
+    double out;
+  } far[] = {{"0." + zeros + "1", 0},
+             {"1" + zeros + "e-5", INFINITY},
+             {"1e-400", 0},
+             {"-1e400", -INFINITY},
+             {"-0." + zeros + "7e+9", -0.0},
+             {"1" + zeros, INFINITY},
+             {"0.001e-99999999999999999999", 0}};
+  for (const auto& c : far) EXPECT_EQ(text::toNumber(c.in), c.out) << c.in.size();
 }
 
 TEST(Number, IntegerTargetsKeepTheirLowBits) {
@@ -64,10 +77,16 @@ TEST(Number, AutomationNumberText) {
   struct Case {
     double in;
     const char* out;
-  } cases[] = {{0, "0"},         {-0.0, "0"},          {12, "12"},
-               {-12.5, "-12.5"}, {0.1 + 0.2, "0.3"},   {1500, "1500"},
-               {1e20, "100000000000000000000"},        {1.5e-7, "0.00000015"},
-               {123456789012345678.0, "123456789012346000"}, {NAN, "#NUM!"}};
+  } cases[] = {{0, "0"},
+               {-0.0, "0"},
+               {12, "12"},
+               {-12.5, "-12.5"},
+               {0.1 + 0.2, "0.3"},
+               {1500, "1500"},
+               {1e20, "100000000000000000000"},
+               {1.5e-7, "0.00000015"},
+               {123456789012345678.0, "123456789012346000"},
+               {NAN, "#NUM!"}};
   for (const auto& c : cases) EXPECT_EQ(text::numberText(c.in), c.out) << c.in;
 }
 
@@ -77,7 +96,7 @@ TEST(Number, RoundDecimalHalfAwayFromZeroOnTheShortestForm) {
     int places;
     bool negative;
     const char* digits;
-  } cases[] = {{2.675, 2, false, "268"}, {-2.675, 2, true, "268"}, {0.004, 2, false, "0"},
+  } cases[] = {{2.675, 2, false, "268"}, {-2.675, 2, true, "268"},      {0.004, 2, false, "0"},
                {-0.004, 2, false, "0"},  {999.995, 2, false, "100000"}, {1234.5, 0, false, "1235"},
                {0.5, 0, false, "1"},     {1e-20, 4, false, "0"}};
   for (const auto& c : cases) {
