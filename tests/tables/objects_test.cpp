@@ -111,6 +111,24 @@ TEST(TableObjectsLifecycle, FirstThreadBuildsOnlyThroughDctInitAndKillClearsEver
   }
 }
 
+TEST(TableObjectsLifecycle, ModulesCoverEveryTableOnceInTheirCreationOrder) {
+  const std::vector<std::string> module0 = {
+      "INGREDIENTES", "COMPLEJOS", "HISTORICO", "EST_ING",    "HIS_ING",    "EST_NUT", "HIS_NUT",
+      "EMPRESAS",     "TABLASN2",  "BORRADOR",  "NUTRIENTES", "BOR_ING",    "PRECIOS", "ING_NUT",
+      "BOR_NUT",      "FORMULAS",  "FOR_ING",   "FOR_NUT",    "PARAMETROS", "TABLASN"};
+  const std::vector<std::string> module1 = {"OUTPUT", "TAGING"};
+  auto labels = [](std::span<const TableId> order) {
+    std::vector<std::string> out;
+    for (TableId id : order) out.emplace_back(tables::labelOf(id));
+    return out;
+  };
+  EXPECT_EQ(labels(tables::orvexbc0::creationOrder()), module0);
+  EXPECT_EQ(labels(tables::orvexbc1::creationOrder()), module1);
+  std::set<std::string> all(module0.begin(), module0.end());
+  all.insert(module1.begin(), module1.end());
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(tables::kTableCount));
+}
+
 TEST_F(TableObjectsTest, KeysAreRegisteredOnceOnFirstUseInOrderWithTheirNames) {
   const struct {
     TableId id;
@@ -150,7 +168,11 @@ TEST_F(TableObjectsTest, KeysAreRegisteredOnceOnFirstUseInOrderWithTheirNames) {
 
 TEST_F(TableObjectsTest, ASecondThreadGetsItsOwnCompleteSet) {
   std::vector<classlib::FileManager*> mine;
-  for (TableId id : tables::allTables()) mine.push_back(tables::accessOf(id));
+  std::vector<files::TableFile*> myFiles;
+  for (TableId id : tables::allTables()) {
+    mine.push_back(tables::accessOf(id));
+    myFiles.push_back(&tables::fileOf(id));
+  }
   tables::accessOf(TableId::NUTRIENTES)->useFile(classlib::kUseForWork);
   bool complete = true, distinct = true;
   int otherRegistrations = -1;
@@ -159,8 +181,9 @@ TEST_F(TableObjectsTest, ASecondThreadGetsItsOwnCompleteSet) {
     for (TableId id : tables::allTables()) {
       complete = complete && tables::accessOf(id) && tables::relateOf(id) &&
                  tables::relateOf(id)->me() == tables::accessOf(id);
-      distinct =
-          distinct && std::find(mine.begin(), mine.end(), tables::accessOf(id)) == mine.end();
+      distinct = distinct &&
+                 std::find(mine.begin(), mine.end(), tables::accessOf(id)) == mine.end() &&
+                 std::find(myFiles.begin(), myFiles.end(), &tables::fileOf(id)) == myFiles.end();
     }
     otherRegistrations = tables::keyRegistrations(TableId::NUTRIENTES);
     tables::accessOf(TableId::FORMULAS)->useFile(classlib::kUseForWork);
