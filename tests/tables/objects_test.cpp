@@ -175,7 +175,7 @@ TEST_F(TableObjectsTest, ASecondThreadGetsItsOwnCompleteSet) {
   }
   tables::accessOf(TableId::NUTRIENTES)->useFile(classlib::kUseForWork);
   bool complete = true, distinct = true;
-  int otherRegistrations = -1;
+  int otherRegistrations = -1, otherRelations = 0;
   std::thread([&] {
     tables::dictionary();
     for (TableId id : tables::allTables()) {
@@ -187,10 +187,13 @@ TEST_F(TableObjectsTest, ASecondThreadGetsItsOwnCompleteSet) {
     }
     otherRegistrations = tables::keyRegistrations(TableId::NUTRIENTES);
     tables::accessOf(TableId::FORMULAS)->useFile(classlib::kUseForWork);
+    // Work through access objects alone needs no relation on this thread either.
+    for (TableId id : tables::allTables()) otherRelations += tables::relationAdditions(id);
   }).join();
   EXPECT_TRUE(complete);
   EXPECT_TRUE(distinct);
   EXPECT_EQ(otherRegistrations, 0);
+  EXPECT_EQ(otherRelations, 0);
   EXPECT_EQ(tables::keyRegistrations(TableId::NUTRIENTES), 1);
   EXPECT_EQ(tables::keyRegistrations(TableId::FORMULAS), 0);  // the other thread's use
   EXPECT_TRUE(std::filesystem::exists("FORMULAS.TPS"));

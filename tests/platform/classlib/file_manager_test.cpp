@@ -3,6 +3,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "platform/classlib/error_class.h"
@@ -226,6 +228,17 @@ TEST_F(FileManagerTest, AFailedReadOrOpenIsReported) {
   EXPECT_FALSE(a.isOpen());
   holder.close();
   EXPECT_EQ(a.useFile(classlib::kUseForWork), kLevelBenign);
+}
+
+TEST_F(FileManagerTest, AFileNotOfThisLayoutIsRefusedAndNeverCreatedOver) {
+  const std::string foreign(4096, 'x');
+  std::ofstream("NUTS.TPS", std::ios::binary) << foreign;
+  NutsAccess& a = make(false);
+  EXPECT_EQ(a.useFile(classlib::kUseForWork), classlib::kLevelFatal);
+  ASSERT_EQ(messageIds(), std::vector<int>{classlib::msg::kFileOpen});
+  EXPECT_NE(sink->messages()[0].text.find("Invalid Record Declaration"), std::string::npos);
+  std::ifstream in("NUTS.TPS", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
 }
 
 TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {
