@@ -118,6 +118,26 @@ TEST_F(MigrationTest, EveryProgramConvertsItsTablesAndLeavesNoTemporaryFile) {
   }
 }
 
+// Each program takes the file the one before it in the chain wrote.
+TEST_F(MigrationTest, FormulasGoFromLayoutOneToTheCurrentLayoutOnDisk) {
+  namespace FOR = tables::FOR;
+  const std::vector<Row> old = samples.many(9, &Samples::formulasL1);
+  writeTable(tables::old::formulasL1Layout(), "FORMULAS.TPS", old);
+  writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS", {});
+  writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", {});
+  for (int program : {1, 2, 5}) {
+    SCOPED_TRACE(program);
+    ASSERT_EQ(run(program).status, 0);
+    EXPECT_TRUE(screen.messages.empty());
+  }
+  expectConverted(tables::old::formulasL1Layout(), old, tables::formulasLayout(), "FORMULAS.TPS");
+  for (const Row& r : readTable(tables::formulasLayout(), "FORMULAS.TPS")) {
+    EXPECT_EQ(FOR::FECHA.get(r.data), 0);
+    EXPECT_EQ(FOR::CONSUMO.scaled(r.data), 0);
+    EXPECT_EQ(FOR::BASE.scaled(r.data), 0);
+  }
+}
+
 TEST_F(MigrationTest, EmptyOldFileBecomesEmptyNewFileAndCountStays) {
   writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", {});
   const Outcome r = run(3);
