@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -114,6 +115,26 @@ TEST_F(MigrationTest, EveryProgramConvertsItsTablesAndLeavesNoTemporaryFile) {
       expectConverted(c.tables[i].from, old[i], c.tables[i].to, c.tables[i].file);
       EXPECT_FALSE(opensAs(c.tables[i].from, c.tables[i].file));
     }
+  }
+}
+
+// Each program takes the file the one before it in the chain wrote.
+TEST_F(MigrationTest, FormulasGoFromLayoutOneToTheCurrentLayoutOnDisk) {
+  namespace FOR = tables::FOR;
+  const std::vector<Row> old = samples.many(9, &Samples::formulasL1);
+  writeTable(tables::old::formulasL1Layout(), "FORMULAS.TPS", old);
+  writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS", {});
+  writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", {});
+  for (int program : {1, 2, 5}) {
+    SCOPED_TRACE(program);
+    ASSERT_EQ(run(program).status, 0);
+    EXPECT_TRUE(screen.messages.empty());
+  }
+  expectConverted(tables::old::formulasL1Layout(), old, tables::formulasLayout(), "FORMULAS.TPS");
+  for (const Row& r : readTable(tables::formulasLayout(), "FORMULAS.TPS")) {
+    EXPECT_EQ(FOR::FECHA.get(r.data), 0);
+    EXPECT_EQ(FOR::CONSUMO.scaled(r.data), 0);
+    EXPECT_EQ(FOR::BASE.scaled(r.data), 0);
   }
 }
 
@@ -301,6 +322,30 @@ TEST_F(MigrationTest, FailedCopyKeepsConv0001AndTheOldTable) {
     EXPECT_EQ(readBytes("FOR_ING.TPS"), before);
     expectConverted(tables::old::forIng2Layout(), rows, tables::forIngLayout(), "CONV0001");
   }
+}
+
+// A read that fails for any reason but the end of the file stops the run with its message:
+// the loop never takes a damaged file for a short one, nor appends the same record again.
+TEST_F(MigrationTest, DamagedOldFileStopsTheCopyWithItsMessage) {
+  const int n = 600;
+  writeTable(tables::old::forNut2Layout(), "FOR_NUT.TPS", samples.many(n, &Samples::forNut2));
+  const Outcome r = run(3, [&](Checkpoint c) {
+    if (c != Checkpoint::Opened) return;
+    // Everything past the file's first page, where the records lie, turns to garbage.
+    std::string bytes = readBytes("FOR_NUT.TPS");
+    ASSERT_GT(bytes.size(), 4096u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\xA5');
+    std::fstream f("FOR_NUT.TPS", std::ios::in | std::ios::out | std::ios::binary);
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  });
+  EXPECT_EQ(r.status, 1);
+  EXPECT_LT(r.count, n);
+  ASSERT_EQ(screen.messages.size(), 1u);
+  EXPECT_TRUE(screen.messages[0].starts_with("convert3|Error: ")) << screen.messages[0];
+  EXPECT_EQ(screen.messages[0].find("Record Not Available"), std::string::npos);
+  EXPECT_TRUE(exists("CONV0001.TPS"));
+  EXPECT_EQ(readTable(tables::forNutLayout(), "CONV0001").size(),
+            static_cast<std::size_t>(r.count));
 }
 
 TEST_F(MigrationTest, Convert5RunAgainAfterAStopFinishesTheSet) {

@@ -379,6 +379,30 @@ TEST_F(WordReportRun, NumbersWithoutARoutineLeaveNoDocument) {
   }
 }
 
+// A document that cannot be written is reported and the run ends with a non-zero status, so a
+// script never takes it for a finished report. Files may not grow in the second run (the first
+// one made the tables the program creates), and no part-written document is left behind.
+TEST_F(WordReportRun, AFailedWriteIsReportedWithANonZeroStatus) {
+  produce(kAllOn, 21);
+  if (HasFatalFailure() || IsSkipped()) return;
+  fs::remove(dir_ / "Document1.docx");
+  const std::string command = "cd '" + dir_.string() +
+                              "' && bash -c \"set -o pipefail; (trap '' XFSZ; ulimit -f 0; "
+                              "XDG_CONFIG_HOME='" +
+                              (dir_ / "config").string() +
+                              "' exec '" ORVEX01_PATH
+                              "' </dev/null) 2>&1 >/dev/null | cat "
+                              ">stderr.txt\"";
+  EXPECT_NE(run(command), 0);
+  const std::string log = slurp(dir_ / "stderr.txt");
+  EXPECT_NE(
+      log.find("Cannot write the document: " + (fs::canonical(dir_) / "Document1.docx").string()),
+      std::string::npos)
+      << log;
+  EXPECT_FALSE(fs::exists(dir_ / "Document1.docx"));
+  EXPECT_FALSE(fs::exists(dir_ / "Document2.docx"));
+}
+
 // LibreOffice lays the document out as a word processor would; pdftotext shows its lines.
 TEST_F(WordReportRun, LibreOfficeRendersTheLines) {
   if (run("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0) {

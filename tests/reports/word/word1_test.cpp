@@ -252,9 +252,12 @@ TEST_F(Word1Test, LinesCarryTheirAttributes) {
       {" 60.000", 14, false, 0},
       {"100.000", 14, true, 0},
       {"Materia Seca", 14, true, 0},
-      {"Especificaciones", 18, true, 0},
-      {" Cod. Nombre", 14, false, 1},
+      {"Ingredientes Rechazados", 18, true, 0},
+      {" Cod. Nombre                      Costo/Kg.", 14, false, 1},
       {"   4 ", 14, false, 0},
+      {"Especificaciones", 18, true, 0},
+      {" Cod. Nombre                         Valor Actual", 14, false, 1},
+      {"   1 ", 14, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.start);
