@@ -33,9 +33,12 @@ class ProgramsTest : public TempFolder {
   // dying, not disks losing power.
   std::string root() const override { return access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp"; }
 
-  // Runs convertN in the working folder, stderr to a file outside it.
+  // Runs convertN in the working folder, stderr to a file outside it; with crashAt, its
+  // crash-test build, told where to kill itself.
   Exit runProgram(int n, const char* crashAt = nullptr) {
-    const std::string binary = std::string(CONVERT_BIN_DIR) + "/convert" + std::to_string(n);
+    const std::string binary =
+        crashAt ? std::string(CRASHABLE_BIN_DIR) + "/convert" + std::to_string(n) + "_crashable"
+                : std::string(CONVERT_BIN_DIR) + "/convert" + std::to_string(n);
     const std::string errPath = folder_.string() + ".err";
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
