@@ -110,6 +110,7 @@ TEST_F(MsExcelFileTest, OpenpyxlFindsFormatsStyleWidthsAndMerges) {
   ASSERT_TRUE(styled->widths.count("D"));
   EXPECT_NEAR(styled->widths.at("D"), 9, 1);
   EXPECT_EQ(styled->merges, (std::vector<std::string>{"A5:C5"}));
+  EXPECT_EQ(styled->activeCell, "A5");  // the last cell selected
 }
 
 }  // namespace

@@ -56,8 +56,9 @@ demo::Formula formula(std::int16_t complex, std::int16_t code, const char* name,
   return f;
 }
 
-// Complex 1 has two reported formulas (10, 14) and three that are not (11 not selected, 12 not
-// feasible, 13 not active); complex 2 has a formula 10 of its own; complex 3 has none selected.
+// Complex 1 has three reported formulas (10, 14, and 15 without ingredient lines) and three that
+// are not (11 not selected, 12 not feasible, 13 not active); complex 2 has a formula 10 of its
+// own; complex 3 has none selected.
 demo::DataSet fixture(std::int16_t complex, std::uint8_t options) {
   demo::DataSet d;
   d.complexes = {{1, "Planta Norte", "Agro Sur S.A.", 1000},
@@ -77,6 +78,7 @@ demo::DataSet fixture(std::int16_t complex, std::uint8_t options) {
                 formula(1, 12, "No factible", 1000, true, false, true),
                 formula(1, 13, "Inactiva", 1000, true, true, false),
                 formula(1, 14, "Terminador", 500, true, true, true),
+                formula(1, 15, "Sin ingredientes", 1000, true, true, true),
                 formula(2, 10, "Otra planta", 1000, true, true, true),
                 formula(3, 1, "Sin elegir", 1000, false, true, true)};
   d.formulaIngredients = {
@@ -88,6 +90,10 @@ demo::DataSet fixture(std::int16_t complex, std::uint8_t options) {
       line(10, 6, 3, 0.5, 0, 0, 0, 10, 0),
       line(11, 1, 100, 0.2, 0, 0, 0, 100, 0),
       line(14, 1, 100, 0.2, 0, 0, 0, 100, 0),
+      // Formula 14's rejected table is longer than its ingredient table.
+      line(14, 2, 0, 0.41, 0, 0, 0, 10, 0),
+      line(14, 3, -1, 0.15, 0, 0, 0, 10, 0),
+      line(14, 4, 0, 0.17, 0, 0, 0, 10, 0),
   };
   demo::FormulaIngredient other = line(10, 1, 100, 0.3, 0, 0, 0, 100, 0);
   other.complex = 2;
@@ -223,6 +229,11 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
       {"C8", 37.5, "", "##0.000"},
       {"D8", 375, "", "##0.000"},
       {"F8", 153.75, "10*C8*E8", "$###,##0.0000"},
+      {"E8", 0.41, "", "$###,##0.0000"},
+      {"G8", -0.02, "", "$###,##0.0000"},
+      {"H8", 0.03, "", "$###,##0.0000"},
+      {"I8", 0, "", "##0.000"},
+      {"J8", 40, "", "##0.000"},
       {"K8", 0, "", "$###,###0.0000"},
       {"F9", 278.75, "SUM(F7:F8)", ""},
       {"C9", 100, "SUM(C7:C8)", ""},
@@ -238,9 +249,16 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
       {"V7", 20, "", "###,###0.0000"},
       {"W7", 22, "", "###,###0.0000"},
       {"X7", -0.75, "", "$###,##0.0000"},
+      {"R8", 2, "", "###0"},
+      {"T8", 3.05, "", "###,##0.0000"},
+      {"V8", 3, "", "###,###0.0000"},
+      {"W8", 0, "", "###,###0.0000"},
+      {"X8", 0, "", "$###,##0.0000"},
       {"R9", 77, "", "###0"},
       {"T9", 1, "", "###,##0.0000"},
+      {"V9", 0.5, "", "###,###0.0000"},
       {"W9", 2, "", "###,###0.0000"},
+      {"X9", 0, "", "$###,##0.0000"},
   };
   for (const NumberCase& c : numbers) expectNumber(c.ref, c.value, c.formula);
   // Not available, missing, inactive or out-of-range lines are in neither table.
@@ -253,7 +271,15 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
   expectText("B18", "MATERIA PRIMA");
   expectNumber("D19", 500);
   expectNumber("C20", 100, "SUM(C19:C19)");
-  for (const char* ref : {"A25", "A26", "A27"}) expectEmpty(ref);
+  expectNumber("M19", 2);
+  expectNumber("M20", 4);
+  expectNumber("M21", 3);
+  // The third block starts 4 rows below the rejected table (row 21), the longest of its
+  // predecessor's; without ingredient lines it has headings and no totals.
+  expectText("A25", "Complejo: " + pad("Planta Norte", 25));
+  expectText("A27", ansi("Ración: ") + "  15 " + pad("Sin ingredientes", 35));
+  expectText("C30", "%");
+  for (const char* ref : {"A31", "C31", "F31", "D31", "A34", "A35", "A36"}) expectEmpty(ref);
 
   std::string why;
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
@@ -293,6 +319,7 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
   }
   EXPECT_NE(styled->cells.at("B7").align, "center");
   expectWidths(*styled);
+  EXPECT_EQ(styled->activeCell, "A1");
 }
 
 TEST_F(Report1Test, AllOptionsOffLeaveColumnsAToDAndNoSideTables) {
@@ -327,6 +354,7 @@ TEST_F(Report1Test, AComplexWithoutSelectedFormulasGivesAnEmptyWorkbookWithWidth
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
   if (!styled) GTEST_SKIP() << why;
   expectWidths(*styled);
+  EXPECT_EQ(styled->activeCell, "A1");
 }
 
 // Real office software opens the workbook: LibreOffice turns it into a PDF whose text holds

@@ -99,6 +99,8 @@ std::optional<StyledBook> readWithOpenpyxl(const std::string& path, std::string&
       book.widths[f[1]] = std::strtod(f[2].c_str(), nullptr);
     } else if (f.size() == 2 && f[0] == "merge") {
       book.merges.push_back(f[1]);
+    } else if (f.size() == 2 && f[0] == "active" && book.activeCell.empty()) {
+      book.activeCell = f[1];
     }
   }
   return book;

@@ -25,6 +25,7 @@ struct StyledBook {
   std::map<std::string, StyledCell> cells;  // by reference, "B7"
   std::map<std::string, double> widths;     // by column letters
   std::vector<std::string> merges;
+  std::string activeCell;  // of the first sheet's view, "A1"
 };
 
 // nullopt when openpyxl is not there (`why` says so); a failure to read is a test failure

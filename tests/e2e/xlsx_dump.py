@@ -2,6 +2,7 @@
 cell <ref> <value> <formula> <number format> <bold> <fill> <font colour> <h-align> <size>
 width <column> <width>
 merge <range>
+active <cell>
 Values are those cached in the file; texts are escaped (backslash, tab, CR, LF)."""
 import sys
 
@@ -53,3 +54,5 @@ for name in values.sheetnames:
             print("\t".join(["width", letter, repr(float(dim.width))]))
     for merged in vs.merged_cells.ranges:
         print("\t".join(["merge", str(merged)]))
+    if vs.sheet_view.selection:
+        print("\t".join(["active", vs.sheet_view.selection[0].activeCell or ""]))

@@ -132,6 +132,9 @@ TEST_F(MsExcelTest, OperationsSendExactlyTheirTexts) {
       {"formula after a refused select",
        [](MSEXCELCLASS& x) { x.EXECFUNCTION("E0", "@SUM(E1:E2)"); },
        {"read Range(\"E0\").Select"}},
+      {"blank formula: nothing to paste",
+       [](MSEXCELCLASS& x) { x.EXECFUNCTION("   "); },
+       {"read ActiveSheet.Paste"}},
       {"read the active cell", [](MSEXCELCLASS& x) { x.READ(); }, {"read ActiveCell.Value"}},
       {"read a cell",
        [](MSEXCELCLASS& x) { x.READ(2, 5); },
@@ -261,6 +264,14 @@ TEST_F(MsExcelTest, FormulasGoThroughTheClipboardAndLeaveItEmpty) {
   EXPECT_FALSE(ole::clipboard().text().has_value());
   EXPECT_EQ(clipped(excel.READ("E11")), "6.5");
   EXPECT_EQ(clipped(excel.GETPROPERTY("Range(\"E11\").Formula")), "=SUM(E8:E10)");
+
+  // A refused select pastes nothing and leaves the clipboard alone.
+  ole::putClipboardText("copied again");
+  excel.EXECFUNCTION("E0", "@SUM(E8:E10)");
+  EXPECT_EQ(ole::clipboard().text().value_or(""), "copied again");
+  excel.EXECFUNCTION("   ");
+  EXPECT_FALSE(ole::clipboard().text().has_value());
+  EXPECT_EQ(clipped(excel.READ("E11")), "6.5");
 
   excel.ASSIGN(12, 3, "2");
   excel.EXECFUNCTION(12, 6, "=10*C12*E12   ");

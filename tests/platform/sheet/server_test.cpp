@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "driver.h"
 #include "platform/ole/clipboard.h"
+#include "temp_dir.h"
 
 namespace sheettest {
 namespace {
@@ -56,6 +59,20 @@ TEST_F(Server, StartUpAndWorkbooks) {
       {false, "ActiveWorkbook.Name", "Book2"},
       {false, "Workbooks(1).Name", "Book1"},
   });
+}
+
+// The matrix import opens its workbook and reads cells: when the file is missing or is no
+// workbook, the open and every read after it answer the failure.
+TEST_F(Server, RefusedOpenLeavesNothingToRead) {
+  TempDir dir;
+  std::ofstream(dir.file("matrizcl.xls")) << "not a workbook at all";
+  for (const std::string& path : {dir.file("matrizcl.xls"), dir.file("missing.xls")}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(read("Workbooks.Open(\"" + path + "\")"), kFailed);
+    EXPECT_EQ(read("Workbooks.Count"), "0");
+    EXPECT_EQ(read("Cells(1,1).Select"), kFailed);
+    EXPECT_EQ(read("ActiveCell.Value"), kFailed);
+  }
 }
 
 TEST_F(Server, ValueEntryAndReads) {

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/windows.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/window.h"
 #include "reports/excel/excel_procedure.h"
 #include "reports/excel/excel_report.h"
 #include "tables/objects.h"
@@ -177,6 +179,36 @@ TEST_F(ExcelReportTest, NoSelectedFormulaGivesWidthsAndA1Only) {
   ASSERT_EQ(sent.size(), 26u);
   EXPECT_EQ(sent.front(), "read Workbooks.Add");
   EXPECT_EQ(sent.back(), "read Cells(1,1).Select");
+}
+
+TEST(ExcelWindowTest, StatusWindowHasItsFourControls) {
+  app::registerWindows();
+  const auto window = ui::Window::bind(app::kExcelWindowKey, app::kWindowLabel);
+  ASSERT_TRUE(window);
+  const ui::WindowDescription& d = window->description();
+  EXPECT_EQ(d.caption, "Salida Excel");
+  EXPECT_EQ(std::make_pair(d.width, d.height), std::make_pair(150, 55));
+  EXPECT_EQ(d.font, "MS Sans Serif");
+  EXPECT_EQ(d.fontSize, 8);
+  EXPECT_EQ(d.icon, "excel.ico");
+  struct Control {
+    int number;
+    const char* name;
+    ui::ControlKind kind;
+    const char* content;
+  };
+  const Control expected[] = {{1, "?IMAGE1", ui::ControlKind::Image, "excel.ico"},
+                              {2, "?SMEXCEL", ui::ControlKind::OleContainer, ""},
+                              {3, "?BOX1", ui::ControlKind::Box, ""},
+                              {4, "?STRING1", ui::ControlKind::Text, "Procesando..."}};
+  ASSERT_EQ(d.controls.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(expected[i].name);
+    EXPECT_EQ(d.controls[i].number, expected[i].number);
+    EXPECT_EQ(d.controls[i].name, expected[i].name);
+    EXPECT_EQ(d.controls[i].kind, expected[i].kind);
+    EXPECT_EQ(d.controls[i].content, expected[i].content);
+  }
 }
 
 // The procedure in the program: the status window, the spreadsheet started before the number

@@ -1,0 +1,73 @@
+// The demo data folder gives the solution report something to show: four formulas of the
+// complex it names, each with ingredients used, rejected ones and its nutrients.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <numeric>
+#include <set>
+
+#include "platform/classlib/error_class.h"
+#include "platform/files/table_file.h"
+#include "reports/data/solution.h"
+#include "tables/layouts.h"
+#include "tests/platform/classlib/temp_folder.h"
+#include "tools/demo_content.h"
+
+namespace {
+
+using reports::data::IngredientRow;
+using reports::data::SolutionBlock;
+
+std::vector<SolutionBlock> loadDemo(std::int16_t complex) {
+  std::array<files::TableFile, 5> tables{
+      files::TableFile(tables::formulasLayout()), files::TableFile(tables::forIngLayout()),
+      files::TableFile(tables::ingredientesLayout()), files::TableFile(tables::forNutLayout()),
+      files::TableFile(tables::nutrientesLayout())};
+  std::array<classlib::FileManager, 5> managers;
+  for (std::size_t i = 0; i < tables.size(); ++i) {
+    managers[i].init(tables[i], classlib::globalErrors());
+  }
+  return reports::data::loadSolution(
+      {managers[0], managers[1], managers[2], managers[3], managers[4]}, complex, {});
+}
+
+TEST(DemoData, ContentsMatchWhatTheDemoPromises) {
+  const demo::DataSet d = demo::demoDataSet();
+  EXPECT_EQ(d.ingredients.size(), 20u);
+  EXPECT_EQ(d.nutrients.size(), 10u);
+  EXPECT_EQ(d.formulas.size(), 4u);
+  EXPECT_FALSE(d.matrix.empty());
+  EXPECT_EQ(d.parameters.ultComplejo, d.complexes.front().code);
+  std::set<int> types;
+  for (const demo::Ingredient& i : d.ingredients) {
+    types.insert(i.tipo);
+    EXPECT_GT(i.precio, 0) << i.name;
+    EXPECT_GT(i.matSeca, 0) << i.name;
+  }
+  EXPECT_GT(types.size(), 1u);
+}
+
+TEST(DemoData, StoredTablesGiveFourFullSolutionBlocks) {
+  classlib_test::TempFolder folder;
+  const demo::DataSet d = demo::demoDataSet();
+  std::string error;
+  ASSERT_TRUE(demo::writeTables(d, error)) << error;
+  ASSERT_TRUE(demo::writeVelmIni(".", 1, error)) << error;
+
+  const std::vector<SolutionBlock> blocks = loadDemo(d.parameters.ultComplejo);
+  ASSERT_EQ(blocks.size(), 4u);
+  bool anyRejected = false;
+  for (const SolutionBlock& b : blocks) {
+    SCOPED_TRACE(b.codigo);
+    double percent = 0;
+    for (const IngredientRow& line : b.lines) {
+      if (line.used()) percent += line.solucion;
+      anyRejected = anyRejected || !line.used();
+    }
+    EXPECT_NEAR(percent, 100, 0.01);
+    EXPECT_EQ(b.nutrients.size(), 10u);
+  }
+  EXPECT_TRUE(anyRejected);
+}
+
+}  // namespace
