@@ -37,6 +37,8 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
         case sheetread::CellData::Kind::Empty:
           break;
       }
+      if (!c.numberFormat.empty())
+        ws->restyleCell(c.row, c.col, [&](Style& s) { s.numberFormat = c.numberFormat; });
       if (c.formula.empty()) {
         ws->setValue(c.row, c.col, std::move(v));
         continue;
@@ -49,6 +51,11 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
       else
         ws->setFrozenFormula(c.row, c.col, a1.value_or(c.formula), std::move(v));
     }
+    for (const auto& [col, width] : sd.columnWidths)
+      if (validCol(col)) ws->setColumnWidth(col, width);
+    for (const auto& m : sd.merges)
+      if (validRow(m.r1) && validRow(m.r2) && validCol(m.c1) && validCol(m.c2))
+        ws->merge(Area::of(m.r1, m.c1, m.r2, m.c2));
   }
   book->activate(0);
   book->markClean();

@@ -9,4 +9,9 @@ namespace sheetread {
 // one stands, as it would have overwritten the first.
 void tidyCells(std::vector<CellData>& cells);
 
+// Widths in column order, the later of two for one column standing; merges of one cell
+// dropped, and of merges that overlap (only a damaged file has them) the upper-left one
+// kept.
+void tidyLayout(SheetData& sheet);
+
 }  // namespace sheetread

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sheetread {
@@ -16,11 +17,23 @@ struct CellData {
   double number = 0;    // Number; Boolean as 1 or 0
   std::string text;     // Text (Windows-1252) or the error text ("#DIV/0!")
   std::string formula;  // A1 text without "=", "" if none
+  // The format code (Windows-1252), "" for General. A cell without a value is listed only
+  // when it has a format other than General.
+  std::string numberFormat;
+};
+
+struct Range {
+  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;  // 1-based corners, r1 <= r2 and c1 <= c2
+  bool operator==(const Range&) const = default;
 };
 
 struct SheetData {
   std::string name;             // Windows-1252
   std::vector<CellData> cells;  // row by row, left to right, one entry per cell
+  // Columns given a width (1-based column, width in characters as users see it; 0 for a
+  // hidden column), in column order.
+  std::vector<std::pair<int, double>> columnWidths;
+  std::vector<Range> merges;  // merged areas of more than one cell, none overlapping
 };
 
 struct WorkbookData {

@@ -210,7 +210,8 @@ class SheetReader {
 };
 
 SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry& entry) {
-  SheetData sheet{entry.name, {}};
+  SheetData sheet;
+  sheet.name = entry.name;
   RecordCursor cursor(stream, entry.offset);
   auto bof = cursor.next();
   if (!bof || bof->type != rec::kBof || bof->data.size() < 4 ||

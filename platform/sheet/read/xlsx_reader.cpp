@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,8 @@
 
 #include "platform/sheet/read/cell_list.h"
 #include "platform/sheet/read/cell_ref.h"
+#include "platform/sheet/read/column_width.h"
+#include "platform/sheet/read/number_formats.h"
 #include "platform/sheet/read/unicode.h"
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/sheet/read/zip_archive.h"
@@ -152,6 +156,80 @@ class Package {
   ZipArchive zip_;
 };
 
+std::optional<int> integer(const char* s) {
+  if (!s) return std::nullopt;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
+  if (ec != std::errc() || *end) return std::nullopt;
+  return v;
+}
+
+std::optional<double> decimal(const char* s) {
+  if (!s) return std::nullopt;
+  double v = 0;
+  const auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
+  if (ec != std::errc() || *end) return std::nullopt;
+  return v;
+}
+
+bool truth(const char* s) {
+  return s && (std::string_view(s) == "1" || std::string_view(s) == "true");
+}
+
+// The number format of each cell style, by the style's index.
+std::vector<std::string> cellFormats(const pugi::xml_document& styles) {
+  const pugi::xml_node root = child(styles, "styleSheet");
+  std::map<int, std::string> custom;
+  for (pugi::xml_node f : child(root, "numFmts").children()) {
+    const auto id = integer(attr(f, "numFmtId"));
+    const char* code = attr(f, "formatCode");
+    if (named(f, "numFmt") && id && code) custom[*id] = numberFormatCode(text::fromUtf8(code));
+  }
+  std::vector<std::string> out;
+  for (pugi::xml_node xf : child(root, "cellXfs").children()) {
+    if (!named(xf, "xf")) continue;
+    const int id = integer(attr(xf, "numFmtId")).value_or(0);
+    const auto found = custom.find(id);
+    out.push_back(found != custom.end() ? found->second : builtInNumberFormat(id));
+  }
+  return out;
+}
+
+// Column widths as <col> spans give them. Spans of a sound file never overlap, so more
+// columns than a sheet has can only come from damage and are not expanded.
+std::vector<std::pair<int, double>> columnWidths(const pugi::xml_node& worksheet) {
+  std::vector<std::pair<int, double>> out;
+  for (pugi::xml_node col : child(worksheet, "cols").children()) {
+    if (!named(col, "col")) continue;
+    const auto first = integer(attr(col, "min"));
+    const auto last = integer(attr(col, "max"));
+    auto width = decimal(attr(col, "width"));
+    if (truth(attr(col, "hidden"))) width = 0;
+    if (!first || !last || !width) continue;
+    const int from = std::max(*first, 1), to = std::min(*last, kSheetCols);
+    if (from > to || out.size() + static_cast<std::size_t>(to - from + 1) > kSheetCols) continue;
+    for (int c = from; c <= to; ++c) out.emplace_back(c, characterWidth(*width));
+  }
+  return out;
+}
+
+std::vector<Range> merges(const pugi::xml_node& worksheet) {
+  std::vector<Range> out;
+  for (pugi::xml_node m : child(worksheet, "mergeCells").children()) {
+    const char* ref = attr(m, "ref");
+    if (!named(m, "mergeCell") || !ref) continue;
+    const std::string_view area(ref);
+    const std::size_t colon = area.find(':');
+    if (colon == std::string_view::npos) continue;
+    const auto a = parseCellRef(area.substr(0, colon));
+    const auto b = parseCellRef(area.substr(colon + 1));
+    if (!a || !b) continue;
+    out.push_back({std::min(a->row, b->row), std::min(a->col, b->col), std::max(a->row, b->row),
+                   std::max(a->col, b->col)});
+  }
+  return out;
+}
+
 struct SharedFormula {
   std::string text;
   int row, col;
@@ -159,12 +237,13 @@ struct SharedFormula {
 
 class SheetParser {
  public:
-  explicit SheetParser(const std::vector<std::string>& strings) : strings_(strings) {}
+  SheetParser(const std::vector<std::string>& strings, const std::vector<std::string>& formats)
+      : strings_(strings), formats_(formats) {}
 
-  std::vector<CellData> cells(const pugi::xml_document& doc) {
+  std::vector<CellData> cells(const pugi::xml_node& worksheet) {
     std::vector<CellData> out;
     int nextRow = 1;
-    for (pugi::xml_node row : child(child(doc, "worksheet"), "sheetData").children()) {
+    for (pugi::xml_node row : child(worksheet, "sheetData").children()) {
       if (!named(row, "row")) continue;
       const int r = number(attr(row, "r")).value_or(nextRow);
       nextRow = r + 1;
@@ -182,7 +261,11 @@ class SheetParser {
         cell.row = place.row;
         cell.col = place.col;
         cell.formula = formula(c, place);
-        if (cell.kind != CellData::Kind::Empty || !cell.formula.empty())
+        const auto style = number(attr(c, "s"));
+        if (style && *style >= 0 && static_cast<std::size_t>(*style) < formats_.size())
+          cell.numberFormat = formats_[*style];
+        if (cell.kind != CellData::Kind::Empty || !cell.formula.empty() ||
+            !cell.numberFormat.empty())
           out.push_back(std::move(cell));
       }
     }
@@ -190,13 +273,7 @@ class SheetParser {
   }
 
  private:
-  static std::optional<int> number(const char* s) {
-    if (!s) return std::nullopt;
-    int v = 0;
-    const auto [end, ec] = std::from_chars(s, s + std::strlen(s), v);
-    if (ec != std::errc() || *end) return std::nullopt;
-    return v;
-  }
+  static std::optional<int> number(const char* s) { return integer(s); }
 
   CellData value(const pugi::xml_node& c) const {
     CellData cell;
@@ -259,6 +336,7 @@ class SheetParser {
   }
 
   const std::vector<std::string>& strings_;
+  const std::vector<std::string>& formats_;
   std::map<std::string, SharedFormula> shared_;
 };
 
@@ -276,6 +354,9 @@ WorkbookData readPackage(const Package& package) {
     for (pugi::xml_node si : child(sst, "sst").children())
       if (named(si, "si")) strings.push_back(richText(si));
   }
+  std::vector<std::string> formats;
+  for (const auto& [id, rel] : rels)
+    if (endsWith(rel.type, "/styles")) formats = cellFormats(package.xml(rel.target, false));
 
   WorkbookData book;
   for (pugi::xml_node s : child(child(workbook, "workbook"), "sheets").children()) {
@@ -286,8 +367,13 @@ WorkbookData readPackage(const Package& package) {
     if (!endsWith(rel->second.type, "/worksheet")) continue;  // chart sheets hold no cells
     SheetData sheet;
     sheet.name = text::fromUtf8(attr(s, "name") ? attr(s, "name") : "");
-    sheet.cells = SheetParser(strings).cells(package.xml(rel->second.target, true));
+    const pugi::xml_document doc = package.xml(rel->second.target, true);
+    const pugi::xml_node worksheet = child(doc, "worksheet");
+    sheet.cells = SheetParser(strings, formats).cells(worksheet);
+    sheet.columnWidths = columnWidths(worksheet);
+    sheet.merges = merges(worksheet);
     tidyCells(sheet.cells);
+    tidyLayout(sheet);
     book.sheets.push_back(std::move(sheet));
   }
   if (book.sheets.empty()) throw Failure{"the workbook holds no worksheet"};
