@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -94,12 +95,37 @@ TEST(RandomInput, DamagedPackageParts) {
   Parts parts;
   for (const char* name :
        {"_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels", "xl/sharedStrings.xml",
-        "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
+        "xl/styles.xml", "xl/worksheets/sheet1.xml", "xl/worksheets/sheet2.xml"})
     parts.push_back({name, *zip.read(name)});
   std::mt19937 rng(4);
   for (int i = 0; i < kRounds / 3; ++i) {
     Parts damaged = parts;
     auto& part = damaged[std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(rng)];
+    part.second = mutate(part.second, rng);
+    std::string error;
+    if (!readXlsx(zipOf(damaged), &error)) {
+      EXPECT_FALSE(error.empty());
+    }
+  }
+}
+
+TEST(RandomInput, DamagedStylesWidthsAndMerges) {
+  Parts parts = xlsxParts({{"A", ""}});
+  addStyles(
+      parts,
+      R"(<numFmts count="1"><numFmt numFmtId="164" formatCode="$###,##0.0000"/></numFmts>)"
+      R"(<cellXfs count="3"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="10"/></cellXfs>)");
+  setWorksheet(
+      parts, 1,
+      R"(<cols><col min="2" max="4" width="36.7109375"/><col min="6" max="6" hidden="1"/></cols>)"
+      R"(<sheetData><row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1" s="2"/></row></sheetData>)"
+      R"(<mergeCells count="2"><mergeCell ref="A5:C5"/><mergeCell ref="D1:E3"/></mergeCells>)");
+  std::mt19937 rng(5);
+  for (int i = 0; i < kRounds / 3; ++i) {
+    Parts damaged = parts;
+    const std::string target = i % 2 ? "xl/styles.xml" : "xl/worksheets/sheet1.xml";
+    auto& part = *std::find_if(damaged.begin(), damaged.end(),
+                               [&](const auto& p) { return p.first == target; });
     part.second = mutate(part.second, rng);
     std::string error;
     if (!readXlsx(zipOf(damaged), &error)) {

@@ -95,7 +95,7 @@ TEST(XlsxCells, EachCellTypeGivesItsValue) {
       {"addresses off the sheet are dropped",
        R"(<row r="1"><c r="XFE1"><v>1</v></c><c r="A0"><v>2</v></c><c r="A1048577"><v>3</v></c><c r="XFD1048576"><v>4</v></c></row>)",
        {{1048576, 16384, Kind::Number, 4}}},
-      {"empty and styled cells are left out",
+      {"empty cells and those styled without a number format are left out",
        R"(<row r="1"><c r="A1" s="3"/><c r="B1"><v></v></c></row>)",
        {}},
       {"a number that is not one stays text",
@@ -198,6 +198,126 @@ TEST(XlsxWorkbook, MissingSharedStringsLeaveThoseCellsOut) {
   auto book = readXlsx(zipOf(p), nullptr);
   ASSERT_TRUE(book);
   expectCells(book->sheets[0].cells, {{1, 2, Kind::Number, 2}}, "no strings");
+}
+
+}  // namespace
+}  // namespace sheetread
+
+namespace sheetread {
+namespace {
+
+using namespace testing;
+using Kind = CellData::Kind;
+
+SheetData onlySheet(const Parts& parts) {
+  std::string error;
+  auto book = readXlsx(zipOf(parts), &error);
+  EXPECT_TRUE(book) << error;
+  return book && !book->sheets.empty() ? book->sheets[0] : SheetData{};
+}
+
+TEST(XlsxLayout, NumberFormatsThroughCellStyles) {
+  Parts parts = xlsxParts(
+      {{"A",
+        R"(<row r="1"><c r="A1" s="1"><v>1</v></c><c r="B1" s="2"><v>2</v></c>)"
+        R"(<c r="C1" s="3"><v>3</v></c><c r="D1" s="4"><v>4</v></c><c r="E1" s="99"><v>5</v></c>)"
+        R"(<c r="F1" s="5"><v>6</v></c><c r="G1" s="6"><v>7</v></c><c r="H1" s="7"><v>8</v></c>)"
+        R"(<c r="I1" s="x"><v>9</v></c><c r="J1"><v>10</v></c></row>)"
+        R"(<row r="2"><c r="A2" s="1"/><c r="B2" s="4"/><c r="C2" s="0"/></row>)"}});
+  addStyles(
+      parts,
+      R"(<numFmts count="4"><numFmt numFmtId="164" formatCode="$###,##0.0000"/>)"
+      R"(<numFmt numFmtId="165" formatCode="GENERAL"/><numFmt numFmtId="10" formatCode="0.0%"/>)"
+      "<numFmt numFmtId=\"166\" formatCode=\"#,##0.00 \xE2\x82\xAC\"/></numFmts>"
+      R"(<cellXfs count="8"><xf numFmtId="0"/><xf numFmtId="164"/><xf numFmtId="2"/>)"
+      R"(<xf numFmtId="10"/><xf numFmtId="7"/><xf numFmtId="165"/><xf numFmtId="166"/>)"
+      R"(<xf numFmtId="300"/></cellXfs>)");
+  const SheetData sheet = onlySheet(parts);
+  struct Expect {
+    int row, col;
+    Kind kind;
+    std::string format;
+  };
+  const std::vector<Expect> want = {
+      {1, 1, Kind::Number, "$###,##0.0000"},
+      {1, 2, Kind::Number, "0.00"},  // built in, not written out
+      {1, 3, Kind::Number, "0.0%"},  // a built-in id the file redefines
+      {1, 4, Kind::Number, ""},      // a built-in id whose code depends on the locale
+      {1, 5, Kind::Number, ""},      // no such style
+      {1, 6, Kind::Number, ""},      // "General" in another case
+      {1, 7, Kind::Number, "#,##0.00 \x80"},
+      {1, 8, Kind::Number, ""},  // an unknown built-in id
+      {1, 9, Kind::Number, ""},
+      {1, 10, Kind::Number, ""},
+      {2, 1, Kind::Empty, "$###,##0.0000"},  // a formatted cell without a value is kept
+  };
+  ASSERT_EQ(sheet.cells.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sheet.cells[i].row, want[i].row);
+    EXPECT_EQ(sheet.cells[i].col, want[i].col);
+    EXPECT_EQ(sheet.cells[i].kind, want[i].kind);
+    EXPECT_EQ(sheet.cells[i].numberFormat, want[i].format);
+  }
+}
+
+TEST(XlsxLayout, ColumnWidthsInCharacters) {
+  struct Case {
+    const char* name;
+    std::string cols;
+    std::vector<std::pair<int, double>> want;
+  } cases[] = {
+      {"stored widths include the margins",
+       R"(<col min="2" max="2" width="36.7109375" customWidth="1"/>)"
+       R"(<col min="1" max="1" width="9.140625"/><col min="3" max="3" width="0.5"/>)",
+       {{1, 8.43}, {2, 36}, {3, 0.33}}},
+      {"spans expand, hidden columns are 0 wide",
+       R"(<col min="4" max="6" width="13.42578125"/><col min="7" max="7" width="20" hidden="1"/>)",
+       {{4, 12.71}, {5, 12.71}, {6, 12.71}, {7, 0}}},
+      {"broken spans are left out or cut to the sheet",
+       R"(<col min="9" max="9"/><col min="0" max="0" width="5"/><col min="5" max="3" width="5"/>)"
+       R"(<col min="x" max="2" width="5"/><col min="1" max="1" width="wide"/>)"
+       R"(<col min="16384" max="99999" width="10"/><col min="1" max="1" width="-3"/>)",
+       {{1, 0}, {16384, 9.29}}},
+      {"the widest column", R"(<col min="1" max="1" width="1e300"/>)", {{1, 255}}},
+  };
+  for (const Case& c : cases) {
+    Parts parts = xlsxParts({{"A", ""}});
+    setWorksheet(parts, 1, "<cols>" + c.cols + "</cols><sheetData/>");
+    const SheetData sheet = onlySheet(parts);
+    EXPECT_EQ(sheet.columnWidths, c.want) << c.name;
+  }
+}
+
+TEST(XlsxLayout, OverlappingSpansNeverExpandPastTheSheet) {
+  std::string cols;
+  for (int i = 0; i < 50; ++i) cols += R"(<col min="1" max="16384" width="10"/>)";
+  Parts parts = xlsxParts({{"A", ""}});
+  setWorksheet(parts, 1, "<cols>" + cols + "</cols><sheetData/>");
+  EXPECT_EQ(onlySheet(parts).columnWidths.size(), 16384u);
+}
+
+TEST(XlsxLayout, Merges) {
+  Parts parts =
+      xlsxParts({{"A", R"(<row r="5"><c r="A5" t="inlineStr"><is><t>j</t></is></c></row>)"}});
+  setWorksheet(parts, 1,
+               R"(<sheetData><row r="5"><c r="A5"><v>1</v></c></row></sheetData><mergeCells>)"
+               R"(<mergeCell ref="A5:C5"/><mergeCell ref="E3:D1"/><mergeCell ref="B5:B6"/>)"
+               R"(<mergeCell ref="H8"/><mergeCell ref="H8:H8"/><mergeCell ref="A1:ZZZZ9"/>)"
+               R"(<mergeCell ref=":"/><mergeCell/><mergeCell ref="XFD1048575:XFD1048576"/>)"
+               R"(</mergeCells>)");
+  const SheetData sheet = onlySheet(parts);
+  EXPECT_EQ(sheet.merges,
+            (std::vector<Range>{{1, 4, 3, 5}, {5, 1, 5, 3}, {1048575, 16384, 1048576, 16384}}));
+  ASSERT_EQ(sheet.cells.size(), 1u);
+}
+
+TEST(XlsxLayout, DamagedStylesPartRefusesTheFile) {
+  Parts parts = xlsxParts({{"A", R"(<row r="1"><c r="A1" s="1"><v>1</v></c></row>)"}});
+  addStyles(parts, "<cellXfs><xf");
+  std::string error;
+  EXPECT_FALSE(readXlsx(zipOf(parts), &error));
+  EXPECT_NE(error.find("styles.xml is not well-formed"), std::string::npos) << error;
 }
 
 }  // namespace

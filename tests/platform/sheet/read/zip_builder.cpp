@@ -66,6 +66,21 @@ Parts xlsxParts(const std::vector<std::pair<std::string, std::string>>& sheets,
   return parts;
 }
 
+void addStyles(Parts& parts, const std::string& styleSheet) {
+  for (auto& [name, data] : parts)
+    if (name == "xl/_rels/workbook.xml.rels")
+      data.insert(data.rfind("</Relationships>"), std::string("<Relationship Id=\"rIdY\" Type=\"") +
+                                                      kRel + "/styles\" Target=\"styles.xml\"/>");
+  parts.push_back({"xl/styles.xml", std::string("<styleSheet xmlns=\"") + kMain + "\">" +
+                                        styleSheet + "</styleSheet>"});
+}
+
+void setWorksheet(Parts& parts, int sheet, const std::string& worksheet) {
+  for (auto& [name, data] : parts)
+    if (name == "xl/worksheets/sheet" + std::to_string(sheet) + ".xml")
+      data = std::string("<worksheet xmlns=\"") + kMain + "\">" + worksheet + "</worksheet>";
+}
+
 std::string xlsxOf(const std::vector<std::pair<std::string, std::string>>& sheets,
                    const std::string& sharedStrings) {
   return zipOf(xlsxParts(sheets, sharedStrings));
