@@ -83,6 +83,25 @@ TEST_F(MsExcelFileTest, OurReaderFindsValuesFormulasAndCachedResults) {
   }
 }
 
+TEST_F(MsExcelFileTest, OurReaderFindsFormatsWidthsAndMerges) {
+  std::string why;
+  const auto cells = e2e::readWithOurReader(book, why);
+  ASSERT_TRUE(cells) << why;
+  const std::pair<const char*, const char*> formats[] = {
+      {"C2", "##0.000"}, {"E2", "$###,##0.0000"}, {"F2", "$###,##0.0000"}, {"C3", ""}, {"C1", ""},
+      {"A5", ""},
+  };
+  for (const auto& [ref, format] : formats) {
+    ASSERT_TRUE(cells->count(ref)) << ref;
+    EXPECT_EQ(cells->at(ref).numberFormat, format) << ref;
+  }
+  const auto workbook = sheetread::readWorkbook(book, &why);
+  ASSERT_TRUE(workbook) << why;
+  const sheetread::SheetData& sheet = workbook->sheets.at(0);
+  EXPECT_EQ(sheet.columnWidths, (std::vector<std::pair<int, double>>{{2, 36}, {4, 9}}));
+  EXPECT_EQ(sheet.merges, (std::vector<sheetread::Range>{{5, 1, 5, 3}}));
+}
+
 TEST_F(MsExcelFileTest, OpenpyxlFindsFormatsStyleWidthsAndMerges) {
   std::string why;
   const auto styled = e2e::readWithOpenpyxl(book, why);

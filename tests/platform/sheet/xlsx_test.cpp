@@ -45,6 +45,10 @@ class XlsxFile : public ExcelDriver {
     write("Selection.HorizontalAlignment", "3");
     write("Range(\"A1:F1\").MergeCells", "1");
     write("Columns(\"B\").ColumnWidth", "36");
+    write("Columns(\"D\").ColumnWidth", "12.71");
+    write("Range(\"D5\").NumberFormat", "0.00");  // written by its built-in id
+    write("Range(\"E5\").NumberFormat", "0%");
+    write("Range(\"H9\").NumberFormat", text::ansi("#,##0.00 €"));  // on an empty cell
     write("Sheets(1).Name", text::ansi("Año 1"));
     read("Cells(1,1).Select");
     path_ = dir_.file("out.xlsx");
@@ -96,6 +100,55 @@ TEST_F(XlsxFile, ReadsBackThroughOurReader) {
     else
       EXPECT_EQ(it->second.number, e.number);
   }
+}
+
+TEST_F(XlsxFile, OurReaderFindsFormatsWidthsAndMerges) {
+  std::string error;
+  const auto book = sheetread::readWorkbook(path_, &error);
+  ASSERT_TRUE(book) << error;
+  const sheetread::SheetData& sheet = book->sheets[0];
+  std::map<std::pair<int, int>, std::string> formats;
+  for (const auto& c : sheet.cells) formats[{c.row, c.col}] = c.numberFormat;
+  const std::pair<std::pair<int, int>, std::string> expected[] = {
+      {{5, 6}, "$###,##0.0000"},          {{5, 4}, "0.00"}, {{5, 5}, "0%"},
+      {{9, 8}, text::ansi("#,##0.00 €")}, {{5, 3}, ""},
+  };
+  for (const auto& [at, format] : expected) {
+    ASSERT_TRUE(formats.count(at)) << at.first << "," << at.second;
+    EXPECT_EQ(formats.at(at), format) << at.first << "," << at.second;
+  }
+  EXPECT_EQ(sheet.columnWidths, (std::vector<std::pair<int, double>>{{2, 36}, {4, 12.71}}));
+  EXPECT_EQ(sheet.merges, (std::vector<sheetread::Range>{{1, 1, 1, 6}}));
+}
+
+TEST_F(XlsxFile, OpenKeepsFormatsWidthsAndMergesThroughASecondSave) {
+  ASSERT_NE(read("Workbooks.Open(\"" + path_ + "\")"), "GetPropertyFailed");
+  const std::pair<std::string, std::string> reads[] = {
+      {"Range(\"F5\").NumberFormat", "$###,##0.0000"},
+      {"Range(\"D5\").NumberFormat", "0.00"},
+      {"Range(\"H9\").NumberFormat", text::ansi("#,##0.00 €")},
+      {"Range(\"C5\").NumberFormat", "General"},
+      {"Columns(\"B\").ColumnWidth", "36"},
+      {"Columns(\"D\").ColumnWidth", "12.71"},
+      {"Columns(\"C\").ColumnWidth", "8.43"},
+      {"Range(\"A1:F1\").MergeCells", "-1"},
+      {"Range(\"A2\").MergeCells", "0"},
+  };
+  for (const auto& [expression, want] : reads) EXPECT_EQ(read(expression), want) << expression;
+  EXPECT_FALSE(app().active->needsPersist());  // opening is no change
+  // Written again and read back, nothing drifts (widths keep their margins out).
+  const std::string again = dir_.file("again.xlsx");
+  ASSERT_EQ(read("ActiveWorkbook.SaveAs(\"" + again + "\")"), "-1");
+  std::string error;
+  const auto first = sheetread::readWorkbook(path_, &error);
+  const auto second = sheetread::readWorkbook(again, &error);
+  ASSERT_TRUE(first && second) << error;
+  EXPECT_EQ(second->sheets[0].columnWidths, first->sheets[0].columnWidths);
+  EXPECT_EQ(second->sheets[0].merges, first->sheets[0].merges);
+  std::vector<std::string> before, after;
+  for (const auto& c : first->sheets[0].cells) before.push_back(c.numberFormat);
+  for (const auto& c : second->sheets[0].cells) after.push_back(c.numberFormat);
+  EXPECT_EQ(after, before);
 }
 
 TEST_F(XlsxFile, OpensBackIntoTheServer) {
