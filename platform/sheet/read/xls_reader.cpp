@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,7 +9,9 @@
 #include "platform/sheet/read/biff_records.h"
 #include "platform/sheet/read/bytes.h"
 #include "platform/sheet/read/cell_list.h"
+#include "platform/sheet/read/column_width.h"
 #include "platform/sheet/read/compound_file.h"
+#include "platform/sheet/read/number_formats.h"
 #include "platform/sheet/read/workbook_reader.h"
 
 namespace sheetread {
@@ -36,6 +40,7 @@ struct SheetEntry {
 struct Globals {
   std::vector<std::string> strings;
   std::vector<SheetEntry> sheets;
+  std::vector<std::string> xfFormats;  // the number format of each cell style, by index
 };
 
 std::string errorText(std::uint8_t code) {
@@ -81,6 +86,8 @@ Globals readGlobals(std::string_view stream) {
   if (u16(bof->data, 2) != kGlobalsSubstream)
     throw Failure{"damaged workbook: the workbook settings are missing"};
   Globals g;
+  std::map<int, std::string> formats;
+  std::vector<int> xfFormatIds;
   while (auto r = cursor.next()) {
     if (r->type == rec::kEof) break;
     if (r->type == rec::kFilePass) throw Failure{"the workbook is password-protected"};
@@ -91,6 +98,14 @@ Globals readGlobals(std::string_view stream) {
       if (!name) throw Failure{"damaged workbook: a sheet entry is cut short"};
       g.sheets.push_back({std::move(*name), u32(r->data, 0)});
     }
+    if (r->type == rec::kFormat && r->data.size() >= 2)
+      if (auto code = plainString(r->data, 2, 2))
+        formats[u16(r->data, 0)] = numberFormatCode(*code);
+    if (r->type == rec::kXf && r->data.size() >= 4) xfFormatIds.push_back(u16(r->data, 2));
+  }
+  for (int id : xfFormatIds) {
+    const auto found = formats.find(id);
+    g.xfFormats.push_back(found != formats.end() ? found->second : builtInNumberFormat(id));
   }
   return g;
 }
@@ -103,16 +118,27 @@ class SheetReader {
     const std::string_view d = r.data;
     switch (r.type) {
       case rec::kNumber:
-        if (d.size() >= 14) number(d, u16(d, 2), bytes::f64(d, 6));
+        if (d.size() >= 14) number(d, u16(d, 2), u16(d, 4), bytes::f64(d, 6));
         break;
       case rec::kRk:
-        if (d.size() >= 10) number(d, u16(d, 2), rkValue(u32(d, 6)));
+        if (d.size() >= 10) number(d, u16(d, 2), u16(d, 4), rkValue(u32(d, 6)));
         break;
       case rec::kMulRk:
         if (d.size() >= 6) {
           const std::size_t n = (d.size() - 6) / 6;
           for (std::size_t i = 0; i < n; ++i)
-            number(d, u16(d, 2) + static_cast<int>(i), rkValue(u32(d, 4 + 6 * i + 2)));
+            number(d, u16(d, 2) + static_cast<int>(i), u16(d, 4 + 6 * i),
+                   rkValue(u32(d, 4 + 6 * i + 2)));
+        }
+        break;
+      case rec::kBlank:
+        if (d.size() >= 6) blank(d, u16(d, 2), u16(d, 4));
+        break;
+      case rec::kMulBlank:
+        if (d.size() >= 6) {
+          const std::size_t n = (d.size() - 6) / 2;
+          for (std::size_t i = 0; i < n; ++i)
+            blank(d, u16(d, 2) + static_cast<int>(i), u16(d, 4 + 2 * i));
         }
         break;
       case rec::kLabelSst:
@@ -124,7 +150,7 @@ class SheetReader {
         if (auto s = plainString(d, 6, 2)) text(d, std::move(*s));
         break;
       case rec::kBoolErr:
-        if (d.size() >= 8) boolErr(add(d, u16(d, 2)), u8(d, 6), u8(d, 7));
+        if (d.size() >= 8) boolErr(add(d, u16(d, 2), u16(d, 4)), u8(d, 6), u8(d, 7));
         break;
       case rec::kFormula:
         if (d.size() >= 20) formula(d);
@@ -141,25 +167,36 @@ class SheetReader {
   }
 
  private:
-  CellData* add(std::string_view d, int col0) {
+  const std::string& format(std::uint16_t xf) const {
+    static const std::string general;
+    return xf < globals_.xfFormats.size() ? globals_.xfFormats[xf] : general;
+  }
+
+  CellData* add(std::string_view d, int col0, std::uint16_t xf) {
     pending_ = kNone;
     const int row0 = u16(d, 0);
     if (row0 >= kMaxRows || col0 >= kMaxCols) return nullptr;
     CellData& c = cells_.emplace_back();
     c.row = row0 + 1;
     c.col = col0 + 1;
+    c.numberFormat = format(xf);
     return &c;
   }
 
-  void number(std::string_view d, int col0, double v) {
-    if (CellData* c = add(d, col0)) {
+  // A cell without a value matters only for its number format.
+  void blank(std::string_view d, int col0, std::uint16_t xf) {
+    if (!format(xf).empty()) add(d, col0, xf);
+  }
+
+  void number(std::string_view d, int col0, std::uint16_t xf, double v) {
+    if (CellData* c = add(d, col0, xf)) {
       c->kind = CellData::Kind::Number;
       c->number = v;
     }
   }
 
   void text(std::string_view d, std::string s) {
-    if (CellData* c = add(d, u16(d, 2))) {
+    if (CellData* c = add(d, u16(d, 2), u16(d, 4))) {
       c->kind = CellData::Kind::Text;
       c->text = std::move(s);
     }
@@ -177,7 +214,7 @@ class SheetReader {
   }
 
   void formula(std::string_view d) {
-    CellData* c = add(d, u16(d, 2));
+    CellData* c = add(d, u16(d, 2), u16(d, 4));
     if (!c) return;
     if (u16(d, 12) != 0xFFFF) {
       c->kind = CellData::Kind::Number;
@@ -209,6 +246,28 @@ class SheetReader {
   std::size_t pending_ = kNone;  // the cell whose text a STRING record brings
 };
 
+// Widths are stored in 256ths of a character, margins included.
+void columnInfo(std::string_view d, std::vector<std::pair<int, double>>& widths) {
+  if (d.size() < 10) return;
+  const int first = u16(d, 0), last = std::min<int>(u16(d, 2), kMaxCols - 1);
+  // Spans of a sound file never overlap; more columns than a sheet has come from damage.
+  if (first > last || widths.size() + static_cast<std::size_t>(last - first + 1) > kMaxCols) return;
+  const double width = (u16(d, 8) & 1) ? 0 : characterWidth(u16(d, 4) / 256.0);
+  for (int c = first; c <= last; ++c) widths.emplace_back(c + 1, width);
+}
+
+void mergedCells(std::string_view d, std::vector<Range>& merges) {
+  if (d.size() < 2) return;
+  const std::size_t count = std::min<std::size_t>(u16(d, 0), (d.size() - 2) / 8);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t at = 2 + 8 * i;
+    const int r1 = u16(d, at), r2 = u16(d, at + 2), c1 = u16(d, at + 4), c2 = u16(d, at + 6);
+    if (std::max(c1, c2) >= kMaxCols) continue;
+    merges.push_back(
+        {std::min(r1, r2) + 1, std::min(c1, c2) + 1, std::max(r1, r2) + 1, std::max(c1, c2) + 1});
+  }
+}
+
 SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry& entry) {
   SheetData sheet;
   sheet.name = entry.name;
@@ -225,10 +284,15 @@ SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry&
     if (depth != 1) continue;
     if (r->type == rec::kString)
       reader.string(*r, cursor);
+    else if (r->type == rec::kColInfo)
+      columnInfo(r->data, sheet.columnWidths);
+    else if (r->type == rec::kMergedCells)
+      mergedCells(r->data, sheet.merges);
     else
       reader.cell(*r);
   }
   tidyCells(sheet.cells);
+  tidyLayout(sheet);
   return sheet;
 }
 

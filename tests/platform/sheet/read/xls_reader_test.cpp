@@ -380,3 +380,75 @@ TEST(XlsContainer, TableSectorsListedBeyondTheHeader) {
 
 }  // namespace
 }  // namespace sheetread
+
+namespace sheetread {
+namespace {
+
+using namespace testing;
+
+std::string xf(int formatId) {
+  return record(0x00E0, le16(0) + le16(formatId) + std::string(16, '\0'));
+}
+std::string format(int id, const std::string& code) {
+  return record(0x041E, le16(id) + xlString(code));
+}
+std::string styled(std::uint16_t type, int r, int c, int xfIndex, const std::string& rest) {
+  return record(type, le16(r) + le16(c) + le16(xfIndex) + rest);
+}
+std::string colInfo(int first, int last, int width, int flags) {
+  return record(0x007D, le16(first) + le16(last) + le16(width) + le16(15) + le16(flags) + le16(0));
+}
+
+TEST(XlsLayout, NumberFormatsWidthsAndMerges) {
+  std::string globals = format(164, "$###,##0.0000") + format(166, "general") +
+                        record(0x041E, le16(167) + xlString(wideChars(u"#,##0.00 \u20AC"), true));
+  for (int i = 0; i < 16; ++i) globals += xf(0);
+  for (int id : {164, 10, 7, 166, 167, 2}) globals += xf(id);  // styles 16 to 21
+  const std::string records =
+      styled(0x0203, 0, 0, 16, f64(1)) + styled(0x027E, 0, 1, 17, le32(2 << 2 | 2)) +
+      record(0x00BD, le16(1) + le16(0) + le16(18) + le32(2 << 2 | 2) + le16(21) + le32(3 << 2 | 2) +
+                         le16(1)) +
+      styled(0x0203, 1, 2, 999, f64(4)) + styled(0x0203, 1, 3, 19, f64(5)) +
+      styled(0x0203, 1, 4, 20, f64(6)) + styled(0x0201, 2, 0, 16, "") +
+      styled(0x0201, 2, 1, 0, "") + record(0x0201, le16(2) + le16(2)) +
+      record(0x00BE, le16(3) + le16(0) + le16(17) + le16(0) + le16(999) + le16(2)) +
+      colInfo(1, 1, 9398, 0) + colInfo(3, 4, 2340, 0) + colInfo(6, 6, 3000, 1) +
+      colInfo(254, 300, 2340, 0) + record(0x007D, le16(8) + le16(8)) +
+      record(0x00E5, le16(5) + le16(4) + le16(4) + le16(0) + le16(2) + le16(2) + le16(0) + le16(4) +
+                         le16(3) + le16(9) + le16(9) + le16(300) + le16(301));
+  std::string error;
+  const auto book = readOne(records, globals, &error);
+  ASSERT_TRUE(book) << error;
+  const SheetData& sheet = book->sheets[0];
+  struct Expect {
+    int row, col;
+    Kind kind;
+    std::string format;
+  };
+  const std::vector<Expect> want = {
+      {1, 1, Kind::Number, "$###,##0.0000"},
+      {1, 2, Kind::Number, "0.00%"},
+      {2, 1, Kind::Number, ""},  // a currency id whose code depends on the locale
+      {2, 2, Kind::Number, "0.00"},
+      {2, 3, Kind::Number, ""},  // no such style
+      {2, 4, Kind::Number, ""},  // "General" in another case
+      {2, 5, Kind::Number, "#,##0.00 \x80"},
+      {3, 1, Kind::Empty, "$###,##0.0000"},  // a blank kept for its format
+      {4, 1, Kind::Empty, "0.00%"},
+  };
+  ASSERT_EQ(sheet.cells.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(sheet.cells[i].row, want[i].row);
+    EXPECT_EQ(sheet.cells[i].col, want[i].col);
+    EXPECT_EQ(sheet.cells[i].kind, want[i].kind);
+    EXPECT_EQ(sheet.cells[i].numberFormat, want[i].format);
+  }
+  EXPECT_EQ(sheet.columnWidths,
+            (std::vector<std::pair<int, double>>{
+                {2, 36}, {4, 8.43}, {5, 8.43}, {7, 0}, {255, 8.43}, {256, 8.43}}));
+  EXPECT_EQ(sheet.merges, (std::vector<Range>{{1, 4, 3, 5}, {5, 1, 5, 3}}));
+}
+
+}  // namespace
+}  // namespace sheetread
