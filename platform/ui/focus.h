@@ -29,6 +29,7 @@ struct FocusSettings {
   std::int32_t indicatorColor = 0;
   std::string indicatorCharacter;  // Windows-1252
   int indicatorOffset = 0;
+  bool operator==(const FocusSettings&) const = default;
 };
 
 class EnhancedFocusClassType {

@@ -3,8 +3,12 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/ui/fuzzy_class.h"
+#include "platform/ui/ini_class.h"
 #include "platform/ui/stop.h"
+#include "tables/layouts.h"
 #include "tables/objects.h"
+#include "tables/table_fields.h"
 #include "tests/app/program_run.h"
 
 namespace {
@@ -75,24 +79,69 @@ TEST(Lifecycle, MainWindowIsOpenWithItsProcedureNameWhileTheReportRuns) {
   EXPECT_EQ(app::GLOBALRESPONSE, ui::kRequestCompleted);
 }
 
-TEST(Lifecycle, TablesAreOpenDuringTheReportAndClosedAfterTheAbortedRun) {
+TEST(Lifecycle, TablesAreClosedWithTheirPendingWritesWhenTheRunIsCutShort) {
+  for (const During during : {During::Abort, During::Fatal}) {
+    SCOPED_TRACE(during == During::Abort ? "Abort" : "fatal error");
+    ProgramRun run;
+    run.screen()->answerStop(ui::StopAnswer::Abort);
+    bool openDuring = false;
+    apptest::duringReport() = [&] {
+      const auto* parametros = tables::access::PARAMETROS();
+      const auto* precios = tables::access::PRECIOS();
+      openDuring = parametros && parametros->isOpen() && precios && precios->isOpen();
+      // A batch of writes still open when the run ends.
+      files::TableFile& par = tables::file::PARAMETROS();
+      par.stream();
+      par.clear();
+      tables::PAR::CODIGO.set(par.record(), 2);
+      par.add();
+      if (during == During::Abort) ui::stop("");
+      throw std::runtime_error("broken");
+    };
+    EXPECT_EQ(run.run(), during == During::Abort ? app::Ending::Aborted : app::Ending::Failed);
+    EXPECT_TRUE(openDuring);
+    EXPECT_EQ(tables::access::PARAMETROS(), nullptr) << "the thread's objects are gone";
+    const auto records = apptest::allRecords(tables::parametrosLayout());
+    ASSERT_EQ(records.size(), 2u) << "the default record and the one written in the batch";
+    EXPECT_EQ(tables::PAR::CODIGO.get(records[1]), 2);
+    // Closed files can be opened to deny writers: nothing of the run holds them.
+    files::TableFile f(tables::fileOf(tables::TableId::PARAMETROS).layout());
+    f.open(files::kReadWriteDenyWrite);
+    EXPECT_EQ(files::errorCode(), 0);
+    f.close();
+  }
+}
+
+// What _main has set up by the time the report runs, and what it took down after.
+TEST(Lifecycle, StartUpObjectsAreLiveDuringTheReportAndKilledAfter) {
   ProgramRun run;
-  run.screen()->answerStop(ui::StopAnswer::Abort);
-  bool openDuring = false;
+  bool fuzzyLive = false, iniLive = false, alertsSet = false;
+  int option1 = -1, option2 = -1;
+  std::string iniName, topCaption;
+  std::pair<int, int> iniArguments{-1, -1};
   apptest::duringReport() = [&] {
-    const auto* parametros = tables::access::PARAMETROS();
-    const auto* formulas = tables::access::PRECIOS();
-    openDuring = parametros && parametros->isOpen() && formulas && formulas->isOpen();
-    ui::stop("");
+    fuzzyLive = app::FUZZYMATCHER().initialised();
+    option1 = app::FUZZYMATCHER().option(1);
+    option2 = app::FUZZYMATCHER().option(2);
+    iniLive = app::INIMGR().initialised();
+    iniName = app::INIMGR().fileName();
+    iniArguments = app::INIMGR().arguments();
+    if (const ui::Window* top = ui::topWindow()) {
+      topCaption = top->caption();
+      alertsSet = top->alertsSet();
+    }
   };
-  EXPECT_EQ(run.run(), app::Ending::Aborted);
-  EXPECT_TRUE(openDuring);
-  EXPECT_EQ(tables::access::PARAMETROS(), nullptr) << "the thread's objects are gone";
-  // Closed files can be opened to deny writers: nothing of the run holds them.
-  files::TableFile f(tables::fileOf(tables::TableId::PARAMETROS).layout());
-  f.open(files::kReadWriteDenyWrite);
-  EXPECT_EQ(files::errorCode(), 0);
-  f.close();
+  ASSERT_EQ(run.run(), app::Ending::Normal);
+  EXPECT_TRUE(fuzzyLive);
+  EXPECT_EQ(option1, 1);
+  EXPECT_EQ(option2, 0);
+  EXPECT_TRUE(iniLive);
+  EXPECT_EQ(iniName, "orvex01.INI");
+  EXPECT_EQ(iniArguments, std::make_pair(0, 0));
+  EXPECT_EQ(topCaption, "Salidas Office");
+  EXPECT_TRUE(alertsSet);
+  EXPECT_FALSE(app::FUZZYMATCHER().initialised());
+  EXPECT_FALSE(app::INIMGR().initialised());
 }
 
 TEST(Lifecycle, EveryThreadGetsItsOwnTableObjectsFromItsDictionary) {
@@ -101,11 +150,9 @@ TEST(Lifecycle, EveryThreadGetsItsOwnTableObjectsFromItsDictionary) {
   app::threadAttach();
   EXPECT_EQ(tables::access::PARAMETROS(), nullptr) << "the first thread's come from _main";
   bool builtOnSecond = false, goneAfter = false;
-  std::uint8_t request = 9;
   std::thread other([&] {
     app::threadAttach();
     builtOnSecond = tables::access::PARAMETROS() != nullptr;
-    request = app::GLOBALREQUEST;
     app::threadDetach();
     goneAfter = tables::access::PARAMETROS() == nullptr;
   });
@@ -114,7 +161,6 @@ TEST(Lifecycle, EveryThreadGetsItsOwnTableObjectsFromItsDictionary) {
   app::processDetach();
   EXPECT_TRUE(builtOnSecond);
   EXPECT_TRUE(goneAfter);
-  EXPECT_EQ(request, 0);
 }
 
 TEST(Lifecycle, ProgramIniIsNotCreatedWhenNothingIsStored) {

@@ -25,24 +25,26 @@ TEST(Orvex01, FirstRunInAnEmptyFolderCreatesTheTablesAndTheDefaultParameters) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
 
-  // Every table MAIN opens; TAGING too once a report window has opened it.
+  // Every table: MAIN opens all but TAGING, which the report window opens.
   std::set<std::string> tableFiles;
   for (const auto& entry : std::filesystem::directory_iterator(folder.path())) {
     const std::string name = entry.path().filename().string();
     if (entry.path().extension() == ".TPS" && name.front() != '.') tableFiles.insert(name);
   }
-  tableFiles.erase(tables::tagingLayout().fileName);
   std::set<std::string> expected;
   for (const files::Layout& layout : tables::layouts()) expected.insert(layout.fileName);
-  expected.erase(tables::tagingLayout().fileName);
   EXPECT_EQ(tableFiles, expected);
 
   const auto records = apptest::allRecords(tables::parametrosLayout());
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(PAR::CODIGO.get(records[0]), 1);
   EXPECT_EQ(PAR::ULTCOMPLEJO.get(records[0]), 0);
-  EXPECT_EQ(PAR::LIMITESN.get(records[0]), 1);
-  EXPECT_EQ(PAR::ANALISISNUTRIENTES.get(records[0]), 1);
+  for (const files::ByteField& flag :
+       {PAR::RECHAZADOS, PAR::PRECIOSSOMBRA, PAR::PRECIOS, PAR::KILOS, PAR::PORCENTAJES,
+        PAR::LIMITES, PAR::ANALISISLIMITES, PAR::NUTRIENTES, PAR::LIMITESN,
+        PAR::ANALISISNUTRIENTES}) {
+    EXPECT_EQ(flag.get(records[0]), 1);
+  }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "orvex01.INI"));
 }
 

@@ -20,6 +20,12 @@ const files::ByteField kStoredFlags[] = {
 
 TEST(Parameters, EmptyTableGetsTheDefaultRecordAndRunsComplexOneWithEveryOption) {
   ProgramRun run;
+  // Complex 1 exists, yet the default path looks nothing up: name and company stay blank.
+  apptest::addRecord(tables::complejosLayout(), [](files::RecordBytes& r) {
+    COM::CODIGO.set(r, 1);
+    COM::NOMBRE.set(r, "Planta Uno");
+    COM::EMPRESA.set(r, "Agro SA");
+  });
   ASSERT_EQ(run.run(), app::Ending::Normal);
   ASSERT_EQ(seen().size(), 1u);
   EXPECT_EQ(seen()[0].complex, 1);

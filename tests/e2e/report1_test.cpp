@@ -357,6 +357,23 @@ TEST_F(Report1Test, AComplexWithoutSelectedFormulasGivesAnEmptyWorkbookWithWidth
   EXPECT_EQ(styled->activeCell, "A1");
 }
 
+// A workbook that cannot be written is reported, leaves no file behind and makes the run fail.
+TEST_F(Report1Test, AFailedWriteIsReportedWithANonZeroStatus) {
+  produce(1, 1);
+  if (HasFatalFailure()) return;
+  std::filesystem::remove("Book1.xlsx");
+  std::string out;
+  // Files may not grow: the tables are only read, the workbook cannot be written.
+  const int status = e2e::runCommand(
+      "bash -c \"(trap '' XFSZ; ulimit -f 0; XDG_CONFIG_HOME=\\\"$PWD/config\\\" exec " +
+          std::string(ORVEX01_PATH) + " </dev/null) 2>&1\"",
+      &out);
+  EXPECT_NE(status, 0) << out;
+  EXPECT_NE(out.find("Could not write workbook"), std::string::npos) << out;
+  EXPECT_FALSE(std::filesystem::exists("Book1.xlsx"));
+  EXPECT_FALSE(std::filesystem::exists("Book2.xlsx"));
+}
+
 // Real office software opens the workbook: LibreOffice turns it into a PDF whose text holds
 // the headings.
 TEST_F(Report1Test, OfficeSoftwareOpensTheWorkbook) {
