@@ -10,6 +10,7 @@
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/message_sink.h"
 #include "platform/ole/automation.h"
+#include "platform/runtime/interrupt.h"
 #include "platform/ui/desktop_settings.h"
 #include "platform/ui/fuzzy_class.h"
 #include "platform/ui/ini_class.h"
@@ -21,6 +22,7 @@ namespace app {
 namespace {
 
 thread_local std::optional<tables::Dictionary> threadDictionary;
+int interruptedBy = 0;
 
 // Full-window dragging goes back on: once, whichever way the run ends.
 void restoreDragging() {
@@ -73,6 +75,7 @@ Ending _main() {
   FUZZYMATCHER().setOption(2, 0);
   INIMGR().init("orvex01.INI", 0, 0);
   tables::dctInit();
+  runtime::catchInterrupts();
   // 5. The application icon "Velmorin.ico": nothing shows an icon on a terminal.
   ui::desktop::systemParametersInfo(ui::desktop::kGetDragFullWindows, 0, &LCURRENTFDSETTING, 0);
   if (LCURRENTFDSETTING == 1) {
@@ -86,6 +89,10 @@ Ending _main() {
     MAIN();
   } catch (const ui::ProgramAbort&) {
     ending = Ending::Aborted;
+  } catch (const runtime::Interrupted& e) {
+    std::cerr << "orvex01: " << e.what() << '\n';
+    interruptedBy = e.signal();
+    ending = Ending::Interrupted;
   } catch (const std::exception& e) {
     std::cerr << "Fatal error: " << e.what() << '\n';
     ending = Ending::Failed;
@@ -100,6 +107,7 @@ Ending _main() {
   restoreDragging();
   INIMGR().kill();
   FUZZYMATCHER().kill();
+  runtime::releaseInterrupts();
   return ending;
 }
 
@@ -111,6 +119,7 @@ int runProgram(std::ostream& log) {
   processDetach();
   // The office documents the report left open and unsaved are written out now.
   const bool persisted = ole::persistAllServers(log);
+  if (ending == Ending::Interrupted) return 128 + interruptedBy;
   return ending == Ending::Normal && persisted ? 0 : 1;
 }
 

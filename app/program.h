@@ -17,16 +17,18 @@ void threadDetach();
 void processDetach();
 
 // How _main ended.
-enum class Ending { Normal, Aborted, Failed };
+enum class Ending { Normal, Aborted, Failed, Interrupted };
 
 // The program's steps: error handler, fuzzy matcher, INIMGR on "orvex01.INI", the first
 // thread's table objects, dragging switched off when it was on, MAIN, INIMGR.UPDATE, dragging
 // switched on again, INIMGR and FUZZYMATCHER killed. An Abort in the "Stop" box or a fatal
-// error inside MAIN still gets the steps after MAIN.
+// error inside MAIN still gets the steps after MAIN, and so does an interrupt (SIGINT, SIGTERM,
+// SIGHUP), which is taken at the next automation call or table read.
 Ending _main();
 
 // The whole program: attach, _main, detach, and the office documents left unsaved written out
-// (reported on `log`). The exit status: 0 when all went well.
+// (reported on `log`). The exit status: 0 when all went well, 128 + the signal after an
+// interrupt, else 1.
 int runProgram(std::ostream& log);
 
 }  // namespace app

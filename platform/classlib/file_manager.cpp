@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/classlib/field_ref.h"
+#include "platform/runtime/interrupt.h"
 #include "platform/text/number.h"
 
 namespace classlib {
@@ -123,6 +124,7 @@ void FileManager::closePhysically() {
 }
 
 int FileManager::next() {
+  runtime::throwIfInterrupted();
   int r = useFile(kUseForWork);
   if (r != kLevelBenign) return r;
   file_->next();

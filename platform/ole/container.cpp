@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ole/thread_lock.h"
+#include "platform/runtime/interrupt.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 
@@ -56,6 +57,7 @@ void OleControl::deactivate() {
 }
 
 std::string OleControl::getProperty(std::string_view expression) {
+  runtime::throwIfInterrupted();
   std::string answer;
   if (!application_) {
     answer = kNoInterface;
@@ -69,6 +71,7 @@ std::string OleControl::getProperty(std::string_view expression) {
 }
 
 void OleControl::setProperty(std::string_view expression, std::string_view value) {
+  runtime::throwIfInterrupted();
   record(CallKind::Write, std::string(expression), std::string(value), {});
   if (!application_) return;
   const auto chain = expr::parse(expression);

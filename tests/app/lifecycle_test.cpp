@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <stdexcept>
 #include <thread>
 
@@ -20,7 +21,7 @@ constexpr auto kGet = ui::desktop::kGetDragFullWindows;
 constexpr auto kSet = ui::desktop::kSetDragFullWindows;
 
 enum class Start { On, Off, QueryFails };
-enum class During { Nothing, Abort, Ignore, Fatal };
+enum class During { Nothing, Abort, Ignore, Fatal, Interrupt };
 
 TEST(Lifecycle, DraggingIsSwitchedOffForTheRunAndBackOnWhicheverWayItEnds) {
   const std::vector<Call> onLog = {
@@ -41,6 +42,7 @@ TEST(Lifecycle, DraggingIsSwitchedOffForTheRunAndBackOnWhicheverWayItEnds) {
       {Start::On, During::Ignore, app::Ending::Normal, onLog, false, true},
       {Start::On, During::Abort, app::Ending::Aborted, onLog, false, true},
       {Start::On, During::Fatal, app::Ending::Failed, onLog, false, true},
+      {Start::On, During::Interrupt, app::Ending::Interrupted, onLog, false, true},
   };
   int index = 0;
   for (const Case& c : cases) {
@@ -54,6 +56,12 @@ TEST(Lifecycle, DraggingIsSwitchedOffForTheRunAndBackOnWhicheverWayItEnds) {
       apptest::duringReport() = [] { ui::stop("Sin datos"); };
     } else if (c.during == During::Fatal) {
       apptest::duringReport() = [] { throw std::runtime_error("broken"); };
+    } else if (c.during == During::Interrupt) {
+      // Taken at the next table read, as in a report's scan.
+      apptest::duringReport() = [] {
+        std::raise(SIGINT);
+        tables::access::PARAMETROS()->next();
+      };
     }
     EXPECT_EQ(run.run(), c.ending);
     EXPECT_EQ(ui::desktop::callLog(), c.log);
