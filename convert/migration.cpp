@@ -1,7 +1,5 @@
 #include "convert/migration.h"
 
-#include <vector>
-
 #include "platform/files/deny_writers.h"
 #include "platform/files/table_file.h"
 
@@ -9,12 +7,6 @@ namespace convert {
 
 namespace {
 constexpr const char* kTargetName = "CONV0001";
-constexpr std::size_t kRun = 256;
-
-struct Held {
-  std::vector<std::uint8_t> record;
-  std::string memo;
-};
 
 std::string errorMessage(int code) {
   return "Error: " +
@@ -82,32 +74,16 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   to.stream();
   screen_.progressOpen();
   screen_.progressShow(COUNT);
-  // Records are read in runs and then carried over one by one. (The driver now keeps what it
-  // has read ahead of the old file across appends to CONV0001, so the runs only batch work.)
-  std::vector<Held> run(kRun);
-  for (bool atEnd = false; !atEnd;) {
-    std::size_t held = 0;
-    while (held < kRun) {
-      from.next();
-      if (files::errorCode() == files::kRecordNotAvailable) {
-        atEnd = true;
-        break;
-      }
-      if (CHECKERROR()) return Outcome::Stopped;
-      run[held].record.assign(from.record().begin(), from.record().end());
-      run[held].memo.assign(from.memo());
-      ++held;
-    }
-    for (std::size_t i = 0; i < held; ++i) {
-      from.record().swap(run[i].record);
-      from.memo().swap(run[i].memo);
-      step.assign(from, to);
-      to.append();
-      if (CHECKERROR()) return Outcome::Stopped;
-      ++COUNT;
-      screen_.progressShow(COUNT);
-      reach(Checkpoint::Record);
-    }
+  for (;;) {
+    from.next();
+    if (files::errorCode() == files::kRecordNotAvailable) break;
+    if (CHECKERROR()) return Outcome::Stopped;
+    step.assign(from, to);
+    to.append();
+    if (CHECKERROR()) return Outcome::Stopped;
+    ++COUNT;
+    screen_.progressShow(COUNT);
+    reach(Checkpoint::Record);
   }
 
   from.flush();
