@@ -1,14 +1,11 @@
 #include "reports/excel/excel_procedure.h"
 
-#include <memory>
-
 #include "app/globals.h"
 #include "app/procedure_window.h"
 #include "app/report_number.h"
+#include "app/report_procedure.h"
 #include "app/windows.h"
 #include "office/msexcel.h"
-#include "platform/ole/container.h"
-#include "platform/ui/window.h"
 #include "reports/excel/excel_report.h"
 
 namespace reports::excel {
@@ -50,19 +47,7 @@ class ThisWindow : public app::ProcedureWindow {
 }  // namespace
 
 void EXCEL() {
-  ui::EnhancedFocusClassType focus;
-  ui::EnterByTabClass enterByTab;
-  std::unique_ptr<ui::Window> window = ui::Window::bind(app::kExcelWindowKey, app::kWindowLabel);
-  if (!window) return;
-  ui::ToolbarClass toolbar;
-  toolbar.clear();
-  // Freed when the procedure returns without a word to the spreadsheet, which stays open.
-  office::MSEXCELCLASS excel;
-  {
-    ThisWindow thisWindow(*window, focus, enterByTab, toolbar, excel);
-    app::GLOBALRESPONSE = thisWindow.run();
-  }
-  ole::releaseControls(window->handle());
+  app::runReportProcedure<ThisWindow, office::MSEXCELCLASS>(app::kExcelWindowKey);
 }
 
 }  // namespace reports::excel

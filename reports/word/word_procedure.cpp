@@ -1,14 +1,11 @@
 #include "reports/word/word_procedure.h"
 
-#include <memory>
-
 #include "app/globals.h"
 #include "app/procedure_window.h"
 #include "app/report_number.h"
+#include "app/report_procedure.h"
 #include "app/windows.h"
 #include "office/msword.h"
-#include "platform/ole/container.h"
-#include "platform/ui/window.h"
 #include "reports/word/conventions.h"
 #include "reports/word/word_report.h"
 
@@ -57,20 +54,7 @@ class ThisWindow : public app::ProcedureWindow {
 }  // namespace
 
 void WORD() {
-  ui::EnhancedFocusClassType focus;
-  ui::EnterByTabClass enterByTab;
-  std::unique_ptr<ui::Window> window = ui::Window::bind(app::kWordWindowKey, app::kWindowLabel);
-  if (!window) return;
-  ui::ToolbarClass toolbar;
-  toolbar.clear();
-  // Freed when the procedure returns without a word to the word processor, which stays open
-  // with the document.
-  office::MSWORDCLASS word;
-  {
-    ThisWindow thisWindow(*window, focus, enterByTab, toolbar, word);
-    app::GLOBALRESPONSE = thisWindow.run();
-  }
-  ole::releaseControls(window->handle());
+  app::runReportProcedure<ThisWindow, office::MSWORDCLASS>(app::kWordWindowKey);
 }
 
 }  // namespace reports::word
