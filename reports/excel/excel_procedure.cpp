@@ -6,20 +6,12 @@
 #include "app/report_procedure.h"
 #include "app/windows.h"
 #include "office/msexcel.h"
+#include "reports/data/current_globals.h"
 #include "reports/excel/excel_report.h"
 
 namespace reports::excel {
 
 namespace {
-
-ExcelGlobals currentGlobals() {
-  ExcelGlobals g;
-  g.selectComplejo = app::SELECTCOMPLEJO;
-  g.auxComplejo = app::AUXCOMPLEJO;
-  g.auxEmpresa = app::AUXEMPRESA;
-  g.parSol = app::PAR_SOL.flags;
-  return g;
-}
 
 class ThisWindow : public app::ProcedureWindow {
  public:
@@ -33,7 +25,7 @@ class ThisWindow : public app::ProcedureWindow {
     // The spreadsheet is started before the number is read: a number without a routine
     // leaves it running with no workbook.
     excel_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
-    ExcelReport report(excel_, currentGlobals(), [this] { window().display(); });
+    ExcelReport report(excel_, data::currentGlobals(), [this] { window().display(); });
     report.INFORME = app::readReportNumber();
     report.run(report.INFORME);
     response = ui::kRequestCompleted;

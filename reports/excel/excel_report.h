@@ -8,31 +8,12 @@
 #include <vector>
 
 #include "office/msexcel.h"
+#include "reports/data/procedure_locals.h"
 
 namespace reports::excel {
 
-// What the routines read of the program's globals, copied when the procedure starts.
-struct ExcelGlobals {
-  std::int16_t selectComplejo = 0;
-  std::string auxComplejo = std::string(25, ' ');  // all 25 characters
-  std::string auxEmpresa = std::string(25, ' ');
-  std::array<std::uint8_t, 10> parSol{};  // option n at [n - 1]
-
-  bool option(int element) const { return parSol.at(static_cast<std::size_t>(element - 1)) != 0; }
-};
-
-// LONG counters numbered from 1, as the report routines name them.
-class RowCounters {
- public:
-  static constexpr int kCount = 13;
-  std::int32_t& operator[](int element) { return v_.at(static_cast<std::size_t>(element - 1)); }
-  std::int32_t operator[](int element) const {
-    return v_.at(static_cast<std::size_t>(element - 1));
-  }
-
- private:
-  std::array<std::int32_t, kCount> v_{};
-};
+using ExcelGlobals = data::ReportGlobals;
+using RowCounters = data::RowCounters<13>;
 
 class ExcelReport {
  public:

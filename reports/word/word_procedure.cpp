@@ -6,6 +6,7 @@
 #include "app/report_procedure.h"
 #include "app/windows.h"
 #include "office/msword.h"
+#include "reports/data/current_globals.h"
 #include "reports/word/conventions.h"
 #include "reports/word/word_report.h"
 
@@ -16,15 +17,6 @@ namespace {
 // A missing or zero number is the solution document, as the main window decided it; taking
 // it the same way here keeps the word processor from being started for nothing.
 constexpr std::uint8_t kDefaultReport = 21;
-
-WordGlobals currentGlobals() {
-  WordGlobals g;
-  g.selectComplejo = app::SELECTCOMPLEJO;
-  g.auxComplejo = app::AUXCOMPLEJO;
-  g.auxEmpresa = app::AUXEMPRESA;
-  g.parSol = app::PAR_SOL.flags;
-  return g;
-}
 
 class ThisWindow : public app::ProcedureWindow {
  public:
@@ -39,7 +31,7 @@ class ThisWindow : public app::ProcedureWindow {
     // leaves it running with no document.
     word_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
     WordReport report(
-        word_, currentGlobals(), [this] { window().display(); }, today());
+        word_, data::currentGlobals(), [this] { window().display(); }, today());
     report.INFORME = app::readReportNumber();
     if (report.INFORME == 0) report.INFORME = kDefaultReport;
     report.run(report.INFORME);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "office/msword.h"
+#include "reports/data/procedure_locals.h"
 
 namespace reports::data {
 struct SolutionTables;
@@ -16,28 +17,8 @@ struct SolutionTables;
 
 namespace reports::word {
 
-// What the routines read of the program's globals, copied when the procedure starts.
-struct WordGlobals {
-  std::int16_t selectComplejo = 0;
-  std::string auxComplejo = std::string(25, ' ');  // all 25 characters
-  std::string auxEmpresa = std::string(25, ' ');
-  std::array<std::uint8_t, 10> parSol{};  // option n at [n - 1]
-
-  bool option(int element) const { return parSol.at(static_cast<std::size_t>(element - 1)) != 0; }
-};
-
-// LONG counters numbered from 1, as the report routines name them.
-class RowCounters {
- public:
-  static constexpr int kCount = 4;
-  std::int32_t& operator[](int element) { return v_.at(static_cast<std::size_t>(element - 1)); }
-  std::int32_t operator[](int element) const {
-    return v_.at(static_cast<std::size_t>(element - 1));
-  }
-
- private:
-  std::array<std::int32_t, kCount> v_{};
-};
+using WordGlobals = data::ReportGlobals;
+using RowCounters = data::RowCounters<4>;
 
 class WordReport {
  public:

@@ -1,0 +1,17 @@
+#pragma once
+// The report procedures' copy of the program's globals, taken when a procedure starts.
+#include "app/globals.h"
+#include "reports/data/procedure_locals.h"
+
+namespace reports::data {
+
+inline ReportGlobals currentGlobals() {
+  ReportGlobals g;
+  g.selectComplejo = app::SELECTCOMPLEJO;
+  g.auxComplejo = app::AUXCOMPLEJO;
+  g.auxEmpresa = app::AUXEMPRESA;
+  g.parSol = app::PAR_SOL.flags;
+  return g;
+}
+
+}  // namespace reports::data

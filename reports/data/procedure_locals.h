@@ -1,0 +1,34 @@
+#pragma once
+// What the Excel and Word report procedures share of their locals: the program's globals as
+// the routines read them, and the block of LONG counters.
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace reports::data {
+
+// What the routines read of the program's globals, copied when the procedure starts.
+struct ReportGlobals {
+  std::int16_t selectComplejo = 0;
+  std::string auxComplejo = std::string(25, ' ');  // all 25 characters
+  std::string auxEmpresa = std::string(25, ' ');
+  std::array<std::uint8_t, 10> parSol{};  // option n at [n - 1]
+
+  bool option(int element) const { return parSol.at(static_cast<std::size_t>(element - 1)) != 0; }
+};
+
+// LONG counters numbered from 1, as the report routines name them.
+template <int Count>
+class RowCounters {
+ public:
+  static constexpr int kCount = Count;
+  std::int32_t& operator[](int element) { return v_.at(static_cast<std::size_t>(element - 1)); }
+  std::int32_t operator[](int element) const {
+    return v_.at(static_cast<std::size_t>(element - 1));
+  }
+
+ private:
+  std::array<std::int32_t, kCount> v_{};
+};
+
+}  // namespace reports::data
