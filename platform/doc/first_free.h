@@ -1,6 +1,7 @@
 #pragma once
-// Writing a new file under the first free numbered name (Name1.ext, Name2.ext ...), claimed
-// exclusively so that no existing file is ever replaced, even one created meanwhile.
+// Writing a new file under the first free numbered name (Name1.ext, Name2.ext ...): the name
+// is taken only once the whole content is on the disk, and no existing file is ever replaced,
+// even one created meanwhile.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,8 +9,7 @@
 
 namespace doc {
 
-// The path written, or nullopt with `error` set; a file claimed but not fully written is
-// removed again.
+// The path written, or nullopt with `error` set (the step that failed and its reason).
 std::optional<std::filesystem::path> writeFirstFree(const std::filesystem::path& folder,
                                                     std::string_view stem, std::string_view ext,
                                                     std::string_view bytes, std::string& error);

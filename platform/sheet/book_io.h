@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/output/output.h"
 #include "platform/sheet/model.h"
 
 namespace sheet {
@@ -11,8 +12,11 @@ namespace sheet {
 // file; nullptr when it is missing or cannot be read, with the reason in `error`.
 std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* error);
 
-// Writes the workbook as an .xlsx file at `path` (created or replaced); false with the
-// reason in `error` when that fails.
+// Writes the workbook as an .xlsx file at `path` (created or replaced, never left half
+// written); false with the step that failed and its reason in `error` when that fails.
 bool writeXlsx(Workbook& book, const std::string& path, std::string* error);
+
+// The workbook's .xlsx content for the file-output service.
+output::Fill xlsxContent(Workbook& book);
 
 }  // namespace sheet

@@ -1,10 +1,5 @@
 #include "platform/sheet/excel_server.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <ostream>
 
@@ -34,56 +29,22 @@ ole::ObjectPtr ExcelServer::application() {
   return app_;
 }
 
-namespace {
-
-// Writes the workbook under the first free name BookN.xlsx of the current folder: the file
-// is written under a temporary name and then linked to the final name, which fails rather
-// than replace a file that exists.
-std::optional<std::string> persist(Workbook& book, std::string* error) {
-  char tmp[] = ".orvex-book-XXXXXX";
-  const int fd = ::mkstemp(tmp);
-  if (fd < 0) {
-    *error = std::string("cannot create a file in the current folder: ") + std::strerror(errno);
-    return std::nullopt;
-  }
-  ::close(fd);
-  struct Cleanup {
-    const char* path;
-    ~Cleanup() { ::unlink(path); }
-  } cleanup{tmp};
-  if (!writeXlsx(book, tmp, error)) return std::nullopt;
-  if (const int f = ::open(tmp, O_RDONLY); f >= 0) {
-    ::fsync(f);
-    ::close(f);
-  }
-  for (int n = 1; n < 100000; ++n) {
-    const std::string name = std::string("Book").append(std::to_string(n)).append(".xlsx");
-    if (::link(tmp, name.c_str()) == 0) return name;
-    if (errno != EEXIST) {
-      *error = name + ": " + std::strerror(errno);
-      return std::nullopt;
-    }
-  }
-  *error = "no free workbook name left";
-  return std::nullopt;
-}
-
-}  // namespace
-
 bool ExcelServer::persistUnsaved(std::ostream& log) {
   bool ok = true;
   for (const auto& book : state_->books) {
     if (!book->needsPersist()) continue;
-    std::string error;
-    const auto name = persist(*book, &error);
-    if (!name) {
-      log << "Could not write workbook " << text::toUtf8(book->name()) << ": " << error << "\n";
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::current_path(ec);
+    if (ec) folder = ".";
+    const output::Outcome out =
+        output::createFirstFree(folder, "Book", ".xlsx", xlsxContent(*book));
+    if (!out) {
+      log << "Could not write workbook " << text::toUtf8(book->name()) << ": "
+          << out.failure->message() << "\n";
       ok = false;
       continue;
     }
-    std::error_code ec;
-    const auto full = std::filesystem::absolute(*name, ec);
-    log << (ec ? *name : full.string()) << "\n";
+    log << out.path.string() << "\n";
     book->markSaved();
   }
   return ok;

@@ -17,12 +17,30 @@ namespace {
 
 constexpr std::size_t kMaxCellText = 32767;
 
+bool isHex(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// Readers take "_xHHHH_" in a text as an escaped character; a text that holds one literally
+// has its underscore escaped ("_x005F_"), so it reads back as itself.
+std::string escapeLiteralEscapes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
+        isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_')
+      out += "_x005F";
+    out += s[i];
+  }
+  return out;
+}
+
 // Control bytes other than tab and line ends cannot stand in the file's XML.
 std::string cellText(std::string_view ansi) {
   std::string s(ansi.substr(0, kMaxCellText));
   for (char& c : s)
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') c = ' ';
-  return text::toUtf8(s);
+  return escapeLiteralEscapes(text::toUtf8(s));
 }
 
 // Sheet names as the file format takes them, unique without regard to case.
@@ -242,17 +260,29 @@ class Writer {
 
 }  // namespace
 
-bool writeXlsx(Workbook& book, const std::string& path, std::string* error) {
+bool writeXlsxContent(Workbook& book, const std::string& path, std::string* error) {
   lxw_workbook* wb = workbook_new(path.c_str());
-  if (!wb) return Writer::fail(error, "cannot create " + path);
+  if (!wb) return Writer::fail(error, "cannot create the workbook");
   Writer w(book, wb);
   const auto names = sheetNames(book);
   bool ok = true;
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
-  if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, path + ": " + lxw_strerror(closed));
+  if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, lxw_strerror(closed));
   return ok;
+}
+
+output::Fill xlsxContent(Workbook& book) {
+  return [&book](const output::Temporary& file, std::string& detail) {
+    return writeXlsxContent(book, file.path, &detail);
+  };
+}
+
+bool writeXlsx(Workbook& book, const std::string& path, std::string* error) {
+  const output::Outcome out = output::replaceFile(path, xlsxContent(book));
+  if (!out && error) *error = out.failure->message();
+  return out.ok();
 }
 
 }  // namespace sheet

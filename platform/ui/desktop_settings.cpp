@@ -1,12 +1,11 @@
 #include "platform/ui/desktop_settings.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <optional>
 
+#include "platform/output/output.h"
 #include "platform/runtime/ini.h"
 
 namespace ui::desktop {
@@ -54,7 +53,7 @@ bool load(State& s) {
   return *s.value;
 }
 
-// The whole file is rewritten through a temporary beside it, so a crash leaves the old one.
+// The whole file is rewritten through the file-output service, so a crash leaves the old one.
 void store(State& s, bool on) {
   s.value = on;
   const std::string path = fileOf(s);
@@ -62,17 +61,10 @@ void store(State& s, bool on) {
   namespace fs = std::filesystem;
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << "[" << kSection << "]\n" << kKey << "=" << (on ? 1 : 0) << "\n";
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return;
-    }
-  }
-  if (std::rename(temporary.c_str(), path.c_str()) != 0) std::remove(temporary.c_str());
+  const std::string content =
+      std::string("[") + kSection + "]\n" + kKey + "=" + (on ? "1" : "0") + "\n";
+  // The setting holds for this session either way; the file only carries it to the next.
+  (void)output::replaceFile(path, output::bytes(content));
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #include "platform/ui/ini_class.h"
 
-#include <cstdio>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <vector>
 
+#include "platform/output/output.h"
 #include "platform/runtime/ini.h"
 #include "platform/text/cp1252.h"
 
@@ -101,21 +101,11 @@ bool IniClass::update() {
       lines.push_back(line);
     }
   }
-  const std::string temporary = fileName_ + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    for (const std::string& l : lines) out << l << "\r\n";
-    out.flush();
-    if (!out) {
-      std::remove(temporary.c_str());
-      return false;
-    }
-  }
-  if (std::rename(temporary.c_str(), fileName_.c_str()) != 0) {
-    std::remove(temporary.c_str());
-    return false;
-  }
-  return true;
+  std::string content;
+  for (const std::string& l : lines) content.append(l).append("\r\n");
+  const output::Outcome out = output::replaceFile(fileName_, output::bytes(content));
+  error_ = out ? std::string() : out.failure->message();
+  return out.ok();
 }
 
 bool IniClass::kill() {

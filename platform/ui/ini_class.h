@@ -18,8 +18,9 @@ class IniClass {
                     std::string_view defaultValue = {}) const;
   void update(std::string_view section, std::string_view key, std::string_view value);
   // Writes the stored values into the file (keeping its other lines); false when the write
-  // failed. Nothing stored: nothing is written.
+  // failed (error() then says why). Nothing stored: nothing is written.
   bool update();
+  const std::string& error() const { return error_; }
   // update(), then the object forgets the file.
   bool kill();
 
@@ -32,6 +33,7 @@ class IniClass {
   int argument1_ = 0;
   int argument2_ = 0;
   bool initialised_ = false;
+  std::string error_;
   // (upper-case section, upper-case key) -> (section, key, value) as given
   struct Entry {
     std::string section, key, value;
