@@ -76,6 +76,7 @@ Ending _main() {
   INIMGR().init("orvex01.INI", 0, 0);
   tables::dctInit();
   runtime::catchInterrupts();
+  runtime::ignoreWriteSignals();
   // 5. The application icon "Velmorin.ico": nothing shows an icon on a terminal.
   ui::desktop::systemParametersInfo(ui::desktop::kGetDragFullWindows, 0, &LCURRENTFDSETTING, 0);
   if (LCURRENTFDSETTING == 1) {
@@ -101,13 +102,15 @@ Ending _main() {
     ending = Ending::Failed;
   }
 
+  // From here the run only ends: an interrupt now waits until the files it writes are written
+  // (runProgram lets it through once the office documents are out too).
+  runtime::holdInterrupts();
   if (!INIMGR().update()) {
-    std::cerr << "orvex01.INI could not be written\n";
+    std::cerr << "orvex01.INI could not be written: " << INIMGR().error() << '\n';
   }
   restoreDragging();
   INIMGR().kill();
   FUZZYMATCHER().kill();
-  runtime::releaseInterrupts();
   return ending;
 }
 
@@ -119,8 +122,14 @@ int runProgram(std::ostream& log) {
   processDetach();
   // The office documents the report left open and unsaved are written out now.
   const bool persisted = ole::persistAllServers(log);
+  if (const int late = runtime::releaseInterrupts(); late && ending != Ending::Interrupted) {
+    std::cerr << "orvex01: " << runtime::Interrupted(late).what() << '\n';
+    return 128 + late;
+  }
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
-  return ending == Ending::Normal && persisted ? 0 : 1;
+  // Messages that could not be written (a closed pipe) make the run a failed one.
+  const bool told = !log.fail() && !std::cerr.fail();
+  return ending == Ending::Normal && persisted && told ? 0 : 1;
 }
 
 }  // namespace app

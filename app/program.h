@@ -23,12 +23,14 @@ enum class Ending { Normal, Aborted, Failed, Interrupted };
 // thread's table objects, dragging switched off when it was on, MAIN, INIMGR.UPDATE, dragging
 // switched on again, INIMGR and FUZZYMATCHER killed. An Abort in the "Stop" box or a fatal
 // error inside MAIN still gets the steps after MAIN, and so does an interrupt (SIGINT, SIGTERM,
-// SIGHUP), which is taken at the next automation call or table read.
+// SIGHUP), which is taken at the next automation call or table read. From INIMGR.UPDATE on,
+// interrupts are held back (runtime::holdInterrupts) until the caller releases them.
 Ending _main();
 
 // The whole program: attach, _main, detach, and the office documents left unsaved written out
-// (reported on `log`). The exit status: 0 when all went well, 128 + the signal after an
-// interrupt, else 1.
+// (reported on `log`). An interrupt arriving while the files are written waits until they are.
+// The exit status: 0 when all went well, 128 + the signal after an interrupt, else 1 (also
+// when the messages could not be written, e.g. to a closed pipe).
 int runProgram(std::ostream& log);
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "platform/runtime/interrupt.h"
 
+#include <pthread.h>
+
 #include <csignal>
 #include <cstring>
 #include <string>
@@ -26,9 +28,33 @@ void catchInterrupts() {
   for (int s : kSignals) std::signal(s, noteInterrupt);
 }
 
-void releaseInterrupts() {
+sigset_t interruptSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kSignals) sigaddset(&set, s);
+  return set;
+}
+
+void holdInterrupts() {
+  const sigset_t set = interruptSet();
+  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  // A second interrupt held back here is to be noted too, not to end the process on release.
+  for (int s : kSignals) std::signal(s, noteInterrupt);
+}
+
+int releaseInterrupts() {
+  const sigset_t set = interruptSet();
+  // What was held back is delivered to the handler here, so it is noted, not lost.
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   for (int s : kSignals) std::signal(s, SIG_DFL);
+  const int signal = noted;
   noted = 0;
+  return signal;
+}
+
+void ignoreWriteSignals() {
+  std::signal(SIGPIPE, SIG_IGN);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 void throwIfInterrupted() {

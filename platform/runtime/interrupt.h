@@ -18,8 +18,15 @@ class Interrupted : public std::runtime_error {
 
 // From here on interrupts are noted instead of ending the process.
 void catchInterrupts();
-// Back to the usual handling; a noted interrupt is forgotten.
-void releaseInterrupts();
+// While the files that end a run are written, interrupts (even a second one) wait: they are
+// held back until releaseInterrupts.
+void holdInterrupts();
+// Back to the usual handling. The interrupt noted and not yet taken, or held back meanwhile,
+// is returned (0 when there was none) and forgotten.
+int releaseInterrupts();
+// A closed pipe (SIGPIPE) or the file size limit (SIGXFSZ) no longer ends the process: the
+// write fails with its error (EPIPE, EFBIG) and the program reports it.
+void ignoreWriteSignals();
 // Throws Interrupted once an interrupt was noted (and forgets it).
 void throwIfInterrupted();
 

@@ -15,6 +15,7 @@
 #include "platform/classlib/message_sink.h"
 #include "platform/files/fields.h"
 #include "platform/files/table_file.h"
+#include "platform/runtime/interrupt.h"
 #include "platform/ui/desktop_settings.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/window.h"
@@ -105,6 +106,7 @@ class ProgramRun {
     const app::Ending ending = app::_main();
     app::threadDetach();
     app::processDetach();
+    runtime::releaseInterrupts();
     return ending;
   }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 
 namespace {
@@ -25,6 +28,40 @@ TEST(Interrupt, ASignalIsNotedAndTakenOnceThenASecondOneWouldEndTheProcess) {
     EXPECT_EQ(now.sa_handler, SIG_DFL);
     runtime::releaseInterrupts();
   }
+}
+
+// While a run's files are written, interrupts wait, a second one too; released, the first is
+// handed back for the exit status.
+TEST(Interrupt, HeldInterruptsWaitAndAreHandedBackOnRelease) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    runtime::catchInterrupts();
+    runtime::holdInterrupts();
+    std::raise(signal);
+    std::raise(signal);
+    EXPECT_NO_THROW(runtime::throwIfInterrupted());  // not even noted yet
+    EXPECT_EQ(runtime::releaseInterrupts(), signal);
+    EXPECT_EQ(runtime::releaseInterrupts(), 0);
+  }
+  // One noted before the hold is handed back too.
+  runtime::catchInterrupts();
+  std::raise(SIGTERM);
+  runtime::holdInterrupts();
+  EXPECT_EQ(runtime::releaseInterrupts(), SIGTERM);
+}
+
+TEST(Interrupt, WriteSignalsIgnoredMakeTheWriteFail) {
+  EXPECT_EXIT(
+      {
+        runtime::ignoreWriteSignals();
+        int fds[2];
+        if (::pipe(fds) != 0) std::_Exit(2);
+        ::close(fds[0]);
+        const bool epipe = ::write(fds[1], "x", 1) < 0 && errno == EPIPE;
+        std::raise(SIGXFSZ);
+        std::_Exit(epipe ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Interrupt, ReleasedInterruptsAreNotTaken) {
