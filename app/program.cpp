@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/report_procedures.h"
 #include "app/windows.h"
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/message_sink.h"
@@ -115,6 +116,7 @@ Ending _main() {
 }
 
 int runProgram(std::ostream& log) {
+  clearReportNotServed();
   processAttach();
   threadAttach();
   const Ending ending = _main();
@@ -127,9 +129,13 @@ int runProgram(std::ostream& log) {
     return 128 + late;
   }
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
+  if (ending != Ending::Normal || !persisted) return 1;
+  if (const std::optional<std::uint8_t> informe = reportNotServed()) {
+    log << "orvex01: there is no report number " << static_cast<int>(*informe) << '\n';
+    return kStatusNoReport;
+  }
   // Messages that could not be written (a closed pipe) make the run a failed one.
-  const bool told = !log.fail() && !std::cerr.fail();
-  return ending == Ending::Normal && persisted && told ? 0 : 1;
+  return log.fail() || std::cerr.fail() ? 1 : 0;
 }
 
 }  // namespace app

@@ -29,8 +29,9 @@ Ending _main();
 
 // The whole program: attach, _main, detach, and the office documents left unsaved written out
 // (reported on `log`). An interrupt arriving while the files are written waits until they are.
-// The exit status: 0 when all went well, 128 + the signal after an interrupt, else 1 (also
-// when the messages could not be written, e.g. to a closed pipe).
+// The exit status: 0 when all went well, 128 + the signal after an interrupt, kStatusNoReport
+// when no routine serves the report number, else 1 (also when the messages could not be
+// written, e.g. to a closed pipe).
 int runProgram(std::ostream& log);
 
 }  // namespace app
