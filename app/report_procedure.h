@@ -2,7 +2,8 @@
 // What EXCEL and WORD share around their window: the focus classes, the window bound from its
 // description, the toolbar, the procedure's office object (freed when the procedure returns,
 // without a word to the office server, which stays running with its document), THISWINDOW's
-// run into GLOBALRESPONSE, and the window's OLE controls let go once it has closed.
+// run into GLOBALRESPONSE, and the window's OLE controls let go once it has closed, on every way
+// its run ends.
 #include <memory>
 #include <string_view>
 
@@ -25,11 +26,14 @@ void runReportProcedure(std::string_view windowKey) {
   ui::ToolbarClass toolbar;
   toolbar.clear();
   Office office;
-  {
-    ThisWindow thisWindow(*window, focus, enterByTab, toolbar, office);
-    GLOBALRESPONSE = thisWindow.run();
-  }
-  ole::releaseControls(window->handle());
+  // The window's controls go however its run ends: Abort, an interrupt or a fatal error
+  // included, so no control outlives the window it was made for.
+  struct ReleaseControls {
+    ole::WindowHandle window;
+    ~ReleaseControls() { ole::releaseControls(window); }
+  } releaseControls{window->handle()};
+  ThisWindow thisWindow(*window, focus, enterByTab, toolbar, office);
+  GLOBALRESPONSE = thisWindow.run();
 }
 
 }  // namespace app
