@@ -11,7 +11,7 @@ namespace {
 using files::RecordBytes;
 namespace T = tables;
 
-RecordBytes recordOf(const T::TableDef& table) {
+[[maybe_unused]] RecordBytes recordOf(const T::TableDef& table) {
   return RecordBytes(static_cast<std::size_t>(table.recordSize), 0);
 }
 
