@@ -11,7 +11,7 @@ namespace {
 using files::RecordBytes;
 namespace T = tables;
 
-[[maybe_unused]] RecordBytes recordOf(const T::TableDef& table) {
+RecordBytes recordOf(const T::TableDef& table) {
   return RecordBytes(static_cast<std::size_t>(table.recordSize), 0);
 }
 
