@@ -153,27 +153,27 @@ consteval const FieldDef& find(std::span<const FieldDef> fields, std::string_vie
 }
 
 template <typename Ref>
-consteval Ref field(std::span<const FieldDef> fields, int recordSize, std::string_view name) {
+consteval Ref field(std::span<const FieldDef> fields, std::string_view name) {
   const FieldDef& f = find(fields, name);
   if constexpr (std::is_same_v<Ref, files::ByteField>) {
     if (f.type != files::FieldType::Byte) throw "not a BYTE";
-    return Ref{f.offset, recordSize};
+    return Ref{f.offset};
   } else if constexpr (std::is_same_v<Ref, files::ShortField>) {
     if (f.type != files::FieldType::Short) throw "not a SHORT";
-    return Ref{f.offset, recordSize};
+    return Ref{f.offset};
   } else if constexpr (std::is_same_v<Ref, files::LongField>) {
     if (f.type != files::FieldType::Long) throw "not a LONG";
-    return Ref{f.offset, recordSize};
+    return Ref{f.offset};
   } else if constexpr (std::is_same_v<Ref, files::RealField>) {
     if (f.type != files::FieldType::Real) throw "not a REAL";
-    return Ref{f.offset, recordSize};
+    return Ref{f.offset};
   } else if constexpr (std::is_same_v<Ref, files::StringField>) {
     if (f.type != files::FieldType::String) throw "not a STRING";
-    return Ref{f.offset, f.width, recordSize};
+    return Ref{f.offset, f.width};
   } else {
     static_assert(std::is_same_v<Ref, files::DecimalField>);
     if (f.type != files::FieldType::Decimal) throw "not a DECIMAL";
-    return Ref{f.offset, f.width, f.places, recordSize};
+    return Ref{f.offset, f.width, f.places};
   }
 }
 
@@ -194,5 +194,5 @@ files::Layout toLayout(const TableDef& def);
 // and one number per key, named exactly as the field or key.
 #define TABLES_FIELD(KIND, NAME)             \
   inline constexpr files::KIND##Field NAME = \
-      ::tables::schema::field<files::KIND##Field>(kFields, kTable.recordSize, #NAME)
+      ::tables::schema::field<files::KIND##Field>(kFields, #NAME)
 #define TABLES_KEY(NAME) inline constexpr int NAME = ::tables::schema::key(kKeys, #NAME)
