@@ -145,16 +145,20 @@ bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
   return ing.insert() == kLevelBenign;
 }
 
-bool MatrixImport::nutrientExists(std::int16_t c) {
+bool MatrixImport::hasNutrient(std::int16_t c) {
   if (known_.count(c)) return true;
-  if (missing_.count(c)) return false;
   FileManager& nut = t_.nutrientes;
   nut.file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
-  if (nut.fetch(NUT::KCODIGO) == kLevelBenign) {
-    known_.insert(c);
-    return true;
-  }
+  if (nut.fetch(NUT::KCODIGO) != kLevelBenign) return false;
+  known_.insert(c);
+  return true;
+}
+
+bool MatrixImport::nutrientExists(std::int16_t c) {
+  if (known_.count(c)) return true;
+  if (missing_.count(c)) return false;
+  if (hasNutrient(c)) return true;
   missing_.insert(c);
   warn_("There is no nutrient " + code(c) + ": its values were not imported.");
   return false;

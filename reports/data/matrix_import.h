@@ -32,6 +32,8 @@ class MatrixImport {
   // batch could not be written out.
   bool end();
 
+  // Whether NUTRIENTES has nutrient `code`.
+  bool hasNutrient(std::int16_t code);
   // Nutrient `code` takes `name`; a missing nutrient is created with that code.
   void nameNutrient(std::int16_t code, std::string_view name);
   // A nutrient that NUTRIENTES lacks is created with `code` and `name` (sensitivity 1, no
