@@ -57,12 +57,12 @@ bool openToImport(office::MSEXCELCLASS& excel, std::string_view name, std::strin
 std::string readCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_t column) {
   excel.SELECT(row, column);
   std::string answer = excel.READ();
+  answer.resize(text::clip(answer).size());
   // A refused selection or read answers with the failure text, never a cell's value.
-  if (text::clip(excel.OBJECT) == ole::kGetFailed || text::clip(answer) == ole::kGetFailed ||
-      text::clip(answer) == ole::kNoInterface) {
+  if (text::clip(excel.OBJECT) == ole::kGetFailed || answer == ole::kGetFailed ||
+      answer == ole::kNoInterface) {
     throw CellNotRead(row, column);
   }
-  answer.resize(text::clip(answer).size());
   return answer;
 }
 
