@@ -96,9 +96,7 @@ void BM_Report92(benchmark::State& state) {
     {
       office::MSEXCELCLASS x;
       x.INIT(&window, 2, 1, 1, 1);
-      reports::excel::importNutrientMatrix(
-          x, {*tables::access::NUTRIENTES(), *tables::access::INGREDIENTES(), *tables::access::ING_NUT()},
-          1);
+      reports::excel::importNutrientMatrix(x, reports::data::reportTables(), 1);
     }
     ole::releaseControls(&window);
     ole::shutdownServers();

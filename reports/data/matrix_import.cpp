@@ -21,7 +21,7 @@ std::string code(std::int16_t c) {
 
 }  // namespace
 
-MatrixImport::MatrixImport(const MatrixTables& tables, std::int16_t complex, ImportWarning warn)
+MatrixImport::MatrixImport(const ReportTables& tables, std::int16_t complex, ImportWarning warn)
     : t_(tables), complex_(complex), warn_(std::move(warn)) {}
 
 bool MatrixImport::begin() {

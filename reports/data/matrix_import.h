@@ -21,7 +21,7 @@ using ImportWarning = std::function<void(const std::string&)>;
 
 class MatrixImport {
  public:
-  MatrixImport(const MatrixTables& tables, std::int16_t complex, ImportWarning warn);
+  MatrixImport(const ReportTables& tables, std::int16_t complex, ImportWarning warn);
 
   // Opens the three tables and starts a batch of writes on ING_NUT, INGREDIENTES, NUTRIENTES.
   // False (with a warning) when one of them cannot be used: nothing may be written then.
@@ -60,7 +60,7 @@ class MatrixImport {
   bool flush(classlib::FileManager& table);
   void prepareValue(std::int16_t ingredient, std::int16_t nutrient);
 
-  MatrixTables t_;
+  ReportTables t_;
   std::int16_t complex_;
   ImportWarning warn_;
   std::set<std::int16_t> known_;    // nutrient codes found or stored

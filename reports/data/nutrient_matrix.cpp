@@ -23,7 +23,7 @@ struct NutrientRule {
 
 class Loader {
  public:
-  Loader(const MatrixTables& t, std::int16_t complex) : t_(t), complex_(complex) {}
+  Loader(const ReportTables& t, std::int16_t complex) : t_(t), complex_(complex) {}
 
   NutrientMatrix run() {
     for (FileManager* m : {&t_.nutrientes, &t_.ingredientes, &t_.ingNut}) {
@@ -103,14 +103,14 @@ class Loader {
     });
   }
 
-  const MatrixTables& t_;
+  const ReportTables& t_;
   std::int16_t complex_;
   std::map<std::int16_t, NutrientRule> rules_;
 };
 
 }  // namespace
 
-NutrientMatrix loadNutrientMatrix(const MatrixTables& tables, std::int16_t complex) {
+NutrientMatrix loadNutrientMatrix(const ReportTables& tables, std::int16_t complex) {
   return Loader(tables, complex).run();
 }
 

@@ -7,15 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
-
-struct MatrixTables {
-  classlib::FileManager& nutrientes;
-  classlib::FileManager& ingredientes;
-  classlib::FileManager& ingNut;
-};
 
 inline constexpr int kMatrixNutrients = 300;
 
@@ -43,6 +37,6 @@ struct NutrientMatrix {
   std::vector<MatrixColumn> columns;
 };
 
-NutrientMatrix loadNutrientMatrix(const MatrixTables& tables, std::int16_t complex);
+NutrientMatrix loadNutrientMatrix(const ReportTables& tables, std::int16_t complex);
 
 }  // namespace reports::data

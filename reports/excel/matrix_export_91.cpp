@@ -4,6 +4,7 @@
 #include "reports/data/nutrient_matrix.h"
 #include "reports/excel/conventions.h"
 #include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/routines.h"
 
 namespace reports::excel {
 
@@ -15,14 +16,9 @@ constexpr const char* kPrice = "$##,###,##0.0000";
 constexpr const char* kContent = "##,###,###,##0.0000";
 constexpr std::int32_t kFirstRow = 5;  // nutrient code k is on row k + 4
 
-// MERGE: replaced by the shared one of conventions.h.
-std::string cellText(std::string_view t) {
-  return std::string(t);
-}
-
 }  // namespace
 
-void exportNutrientMatrix(office::MSEXCELCLASS& x, const data::MatrixTables& tables,
+void exportNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tables,
                           std::int16_t complex) {
   x.CREATEFILE();
   x.ASSIGN(1, 1, "MATRIZ NUTRICIONAL");
@@ -58,6 +54,10 @@ void exportNutrientMatrix(office::MSEXCELCLASS& x, const data::MatrixTables& tab
   x.SETCOLUMNWIDTH("B", 20);
   for (std::int32_t column = 3; column <= c; ++column) x.SETCOLUMNWIDTHBYNUMBER(column, 10);
   x.SELECT(1, 1);
+}
+
+void EXCEL91(Context& context) {
+  exportNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo);
 }
 
 }  // namespace reports::excel

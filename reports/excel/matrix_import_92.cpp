@@ -6,6 +6,7 @@
 #include "reports/data/matrix_import.h"
 #include "reports/data/matrix_text.h"
 #include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/routines.h"
 #include "reports/excel/workbook_cells.h"
 
 namespace reports::excel {
@@ -77,7 +78,7 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
 
 }  // namespace
 
-void importNutrientMatrix(office::MSEXCELCLASS& x, const data::MatrixTables& tables,
+void importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tables,
                           std::int16_t complex) {
   const std::string ruta =
       text::fixed(runtime::getIni("parametros", "planilla", "", app::velmIniPath()), kRutaWidth);
@@ -92,6 +93,10 @@ void importNutrientMatrix(office::MSEXCELCLASS& x, const data::MatrixTables& tab
          " could not be read: the import stopped there; what was read before it is stored.");
   }
   import.end();
+}
+
+void EXCEL92(Context& context) {
+  importNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo);
 }
 
 }  // namespace reports::excel

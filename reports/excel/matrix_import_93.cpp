@@ -7,6 +7,7 @@
 #include "reports/data/matrix_import.h"
 #include "reports/data/matrix_text.h"
 #include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/routines.h"
 #include "reports/excel/workbook_cells.h"
 
 namespace reports::excel {
@@ -79,7 +80,7 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
 
 }  // namespace
 
-void importMatrixWorkbook(office::MSEXCELCLASS& x, const data::MatrixTables& tables,
+void importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tables,
                           std::int16_t complex) {
   if (!openToImport(x, kWorkbook, kCaption)) return;
   data::MatrixImport import(tables, complex, warn);
@@ -103,6 +104,10 @@ void importMatrixWorkbook(office::MSEXCELCLASS& x, const data::MatrixTables& tab
          " could not be read: the import stopped there; what was read before it is stored.");
   }
   import.end();
+}
+
+void EXCEL93(Context& context) {
+  importMatrixWorkbook(context.excel, data::reportTables(), context.globals.selectComplejo);
 }
 
 }  // namespace reports::excel

@@ -8,11 +8,11 @@
 
 namespace reports::excel {
 
-void exportNutrientMatrix(office::MSEXCELCLASS& excel, const data::MatrixTables& tables,
+void exportNutrientMatrix(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
-void importNutrientMatrix(office::MSEXCELCLASS& excel, const data::MatrixTables& tables,
+void importNutrientMatrix(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
-void importMatrixWorkbook(office::MSEXCELCLASS& excel, const data::MatrixTables& tables,
+void importMatrixWorkbook(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
 
 }  // namespace reports::excel

@@ -99,10 +99,7 @@ class MatrixTest : public ::testing::Test {
     classlib::globalErrors().setSink(nullptr);
     classlib::globalErrors().status() = classlib::ErrorStatusClass();
   }
-  reports::data::MatrixTables matrixTables() const {
-    return {*tables::access::NUTRIENTES(), *tables::access::INGREDIENTES(),
-            *tables::access::ING_NUT()};
-  }
+  reports::data::ReportTables matrixTables() const { return reports::data::reportTables(); }
   // The messages the table objects showed, as "caption: text".
   std::vector<std::string> shown() const {
     std::vector<std::string> out;

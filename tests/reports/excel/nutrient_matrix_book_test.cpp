@@ -99,10 +99,7 @@ class NutrientMatrixBookTest : public ::testing::Test {
     ole::shutdownServers();
     startExcel();
   }
-  data::MatrixTables matrixTables() const {
-    return {*tables::access::NUTRIENTES(), *tables::access::INGREDIENTES(),
-            *tables::access::ING_NUT()};
-  }
+  data::ReportTables matrixTables() const { return data::reportTables(); }
   std::string read(const std::string& expression) {
     return std::string(text::clip(excel->GETPROPERTY(expression)));
   }
