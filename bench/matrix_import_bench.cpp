@@ -75,7 +75,8 @@ bool prepare(const fs::path& pristine) {
 void fresh(const fs::path& pristine, const fs::path& work) {
   fs::remove_all(work);
   fs::create_directories(work);
-  for (const auto& e : fs::directory_iterator(pristine)) fs::copy(e.path(), work / e.path().filename());
+  for (const auto& e : fs::directory_iterator(pristine))
+    fs::copy(e.path(), work / e.path().filename());
 }
 
 void BM_Report92(benchmark::State& state) {
@@ -119,31 +120,33 @@ void BM_RawSqlite(benchmark::State& state) {
     state.PauseTiming();
     for (const char* f : {"n.db", "i.db", "v.db"}) fs::remove(root / f);
     state.ResumeTiming();
-    const auto fill = [&](const char* file, int rows, int width,
-                          const std::function<void(int, std::string&, std::string&, std::string&)>& row) {
-      sqlite3* db = nullptr;
-      sqlite3_open((root / file).c_str(), &db);
-      sqlite3_exec(db,
-                   "PRAGMA journal_mode=DELETE;"
-                   "CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL, k1 BLOB, k2 BLOB);"
-                   "CREATE UNIQUE INDEX rec_k1 ON rec(k1); CREATE UNIQUE INDEX rec_k2 ON rec(k2);"
-                   "BEGIN",
-                   nullptr, nullptr, nullptr);
-      sqlite3_stmt* st = nullptr;
-      sqlite3_prepare_v2(db, "INSERT INTO rec(data, k1, k2) VALUES(?,?,?)", -1, &st, nullptr);
-      std::string data(static_cast<std::size_t>(width), ' '), k1, k2;
-      for (int i = 0; i < rows; ++i) {
-        row(i, data, k1, k2);
-        sqlite3_bind_blob(st, 1, data.data(), int(data.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 2, k1.data(), int(k1.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(st, 3, k2.data(), int(k2.size()), SQLITE_STATIC);
-        sqlite3_step(st);
-        sqlite3_reset(st);
-      }
-      sqlite3_finalize(st);
-      sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-      sqlite3_close(db);
-    };
+    const auto fill =
+        [&](const char* file, int rows, int width,
+            const std::function<void(int, std::string&, std::string&, std::string&)>& row) {
+          sqlite3* db = nullptr;
+          sqlite3_open((root / file).c_str(), &db);
+          sqlite3_exec(
+              db,
+              "PRAGMA journal_mode=DELETE;"
+              "CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL, k1 BLOB, k2 BLOB);"
+              "CREATE UNIQUE INDEX rec_k1 ON rec(k1); CREATE UNIQUE INDEX rec_k2 ON rec(k2);"
+              "BEGIN",
+              nullptr, nullptr, nullptr);
+          sqlite3_stmt* st = nullptr;
+          sqlite3_prepare_v2(db, "INSERT INTO rec(data, k1, k2) VALUES(?,?,?)", -1, &st, nullptr);
+          std::string data(static_cast<std::size_t>(width), ' '), k1, k2;
+          for (int i = 0; i < rows; ++i) {
+            row(i, data, k1, k2);
+            sqlite3_bind_blob(st, 1, data.data(), int(data.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 2, k1.data(), int(k1.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(st, 3, k2.data(), int(k2.size()), SQLITE_STATIC);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+          }
+          sqlite3_finalize(st);
+          sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+          sqlite3_close(db);
+        };
     const auto be16 = [](int v) {
       const unsigned u = static_cast<unsigned>(v) ^ 0x8000u;
       return std::string{char((u >> 8) & 0xFF), char(u & 0xFF)};
