@@ -1,4 +1,4 @@
-// Typing: text, page breaks, header and footer, and the cursor's return to the top.
+// Typing: text, page breaks, header and footer, the cursor's return to the top, proofing.
 #include "office/msword.h"
 #include "office/msword_internal.h"
 #include "platform/text/cp1252.h"
@@ -54,6 +54,14 @@ void MSWORDCLASS::headerOrFooter(int seekView, std::string_view text, std::uint8
   if (justification != 0) SETALIGNMENT(justification);
   SENDTEXT(text);
   SETPROPERTY("ActiveWindow.ActivePane.View.SeekView", number(kSeekMain));
+}
+
+void MSWORDCLASS::CHECKSPELLING() {
+  SENDCOMMAND("ActiveDocument.CheckSpelling");
+}
+
+void MSWORDCLASS::CHECKGRAMMAR() {
+  SENDCOMMAND("ActiveDocument.CheckGrammar");
 }
 
 }  // namespace office
