@@ -4,6 +4,9 @@
 
 namespace reports::excel {
 
-void EXCEL1(Context& context);  // solution workbook
+void EXCEL1(Context& context);   // solution workbook
+void EXCEL91(Context& context);  // nutrient matrix export
+void EXCEL92(Context& context);  // nutrient matrix import
+void EXCEL93(Context& context);  // matrix workbook import
 
 }  // namespace reports::excel
