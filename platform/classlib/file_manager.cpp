@@ -12,6 +12,20 @@ namespace {
 
 constexpr int kTriesPerRound = 3;
 
+// Puts the file's position and buffers back when a look at other records is over.
+class Peek {
+ public:
+  explicit Peek(files::TableFile& file) : file_(file), mark_(file.bookmark()) {}
+  ~Peek() { file_.restore(mark_); }
+  Peek(const Peek&) = delete;
+  Peek& operator=(const Peek&) = delete;
+  const files::TableFile::Bookmark& mark() const { return mark_; }
+
+ private:
+  files::TableFile& file_;
+  files::TableFile::Bookmark mark_;
+};
+
 // The driver's text for the code just returned, with the code.
 std::string describe(int code) {
   std::string t = code == files::kFileSystemError ? files::fileErrorText() : files::errorText();
@@ -36,7 +50,6 @@ void FileManager::init(files::TableFile& file, ErrorClass& errors) {
 void FileManager::kill() {
   if (!initialized) return;
   closePhysically();
-  probe_.reset();
   openCount_ = 0;
   keys_.clear();
   bound_.clear();
@@ -120,7 +133,6 @@ int FileManager::openPhysically() {
 
 void FileManager::closePhysically() {
   if (file_ && file_->isOpen()) file_->close();
-  if (probe_ && probe_->isOpen()) probe_->close();
 }
 
 int FileManager::next() {
@@ -262,46 +274,38 @@ int FileManager::update() {
   return errors().throwMessage(msg::kDuplicateKey, name);
 }
 
-files::TableFile* FileManager::probe() {
-  // A second instance of the same file, so finding out about other records never moves this
-  // object's position or changes its current record.
-  if (!probe_) probe_ = std::make_unique<files::TableFile>(file_->layout(), file_->name());
-  if (!probe_->isOpen()) {
-    probe_->open(files::kReadOnlyDenyNone);
-    if (files::errorCode() != files::kNoError) return nullptr;
-  }
-  return probe_.get();
-}
-
 int FileManager::clashingKey(bool updating) {
-  files::TableFile* p = probe();
-  if (!p) return -1;
+  // Looked up through the file itself, so records written earlier in the same batch count.
+  const Peek peek(*file_);
   const files::Layout& layout = file_->layout();
   struct Found {
     int key;
-    files::RecordBytes record;
+    std::optional<std::int64_t> id;
   };
   std::vector<Found> found;
   for (const RegisteredKey& k : keys_) {
     if (!layout.keys[static_cast<std::size_t>(k.key)].unique) continue;
-    p->record() = buffer();
-    p->get(k.key);
-    if (files::errorCode() == files::kNoError) found.push_back({k.key, p->record()});
+    file_->record() = peek.mark().record;
+    file_->get(k.key);
+    if (files::errorCode() == files::kNoError) found.push_back({k.key, file_->bookmark().current});
   }
   if (found.empty()) return -1;
-  if (updating && lastStored_) {
+  if (updating && peek.mark().current) {
     // The record being changed is found again through the keys it keeps; the clash is on a
     // key that finds some other record.
     for (const Found& f : found) {
-      if (f.record != *lastStored_) return f.key;
+      if (f.id != peek.mark().current) return f.key;
     }
   }
   return found.front().key;
 }
 
 std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
-  files::TableFile* p = probe();
-  if (!p) return std::nullopt;
+  // Read through the file itself: a second open would not see the numbers handed out earlier
+  // in the same batch of writes.
+  const Peek peek(*file_);
+  files::TableFile* p = file_;
+  const files::RecordBytes& caller = peek.mark().record;
   const files::Layout& layout = file_->layout();
   const files::KeyDecl& decl = layout.keys[static_cast<std::size_t>(key.key)];
   std::vector<FieldRef> leading;
@@ -314,7 +318,7 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
   const bool descending = decl.components.back().descending;
 
   p->clear();
-  for (const FieldRef& f : leading) assignField(f, p->record(), f, buffer());
+  for (const FieldRef& f : leading) assignField(f, p->record(), f, caller);
   p->setKey(key.key);
   if (files::errorCode() != files::kNoError) return std::nullopt;
   double highest = 0;
@@ -324,7 +328,7 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
     if (code == files::kRecordNotAvailable) break;
     if (code != files::kNoError) return std::nullopt;
     const bool inRange = std::all_of(leading.begin(), leading.end(), [&](const FieldRef& f) {
-      return sameValue(f, p->record(), f, buffer());
+      return sameValue(f, p->record(), f, caller);
     });
     if (!inRange) break;
     highest = std::max(highest, numbered.number(p->record()));

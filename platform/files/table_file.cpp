@@ -451,6 +451,24 @@ int TableFile::access() const {
   return impl_->accessMode;
 }
 
+TableFile::Bookmark TableFile::bookmark() const {
+  const Impl& d = *impl_;
+  return {d.seqKey, d.seqInclusive, d.seqImage, d.seqId, d.current, d.record, d.memo};
+}
+
+void TableFile::restore(Bookmark mark) {
+  Impl& d = *impl_;
+  d.seqKey = mark.key;
+  d.seqInclusive = mark.inclusive;
+  d.seqImage = std::move(mark.image);
+  d.seqId = mark.id;
+  d.current = mark.current;
+  d.record = std::move(mark.record);
+  d.memo = std::move(mark.memo);
+  d.aheadSize = kFirstReadAhead;
+  d.invalidateAhead();
+}
+
 void TableFile::open(int access) {
   Impl& d = *impl_;
   if (d.isOpen()) {
