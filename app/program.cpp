@@ -9,6 +9,8 @@
 #include "app/windows.h"
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/message_sink.h"
+#include "platform/classlib/open_failures.h"
+#include "platform/files/stale.h"
 #include "platform/ole/automation.h"
 #include "platform/runtime/interrupt.h"
 #include "platform/ui/desktop_settings.h"
@@ -42,6 +44,7 @@ classlib::ErrorStatusClass& GLOBALERRORSTATUS() {
 }
 
 void processAttach() {
+  classlib::clearTablesNotOpened();
   AUXCOMPLEJO = std::string(kComplexNameWidth, ' ');
   AUXEMPRESA = std::string(kComplexNameWidth, ' ');
   FUZZYMATCHER() = ui::FuzzyClass{};
@@ -112,6 +115,8 @@ Ending _main() {
 }
 
 int runProgram(std::ostream& log) {
+  // Leftovers of a killed run can be as big as a table.
+  files::removeStaleTemporaries();
   processAttach();
   threadAttach();
   const Ending ending = _main();
@@ -120,7 +125,14 @@ int runProgram(std::ostream& log) {
   // The office documents the report left open and unsaved are written out now.
   const bool persisted = ole::persistAllServers(log);
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
-  return ending == Ending::Normal && persisted ? 0 : 1;
+  if (ending != Ending::Normal || !persisted) return 1;
+  if (const auto missing = classlib::tablesNotOpened(); !missing.empty()) {
+    std::string names;
+    for (const std::string& label : missing) names += (names.empty() ? "" : ", ") + label;
+    log << "orvex01: could not open " << names << " (exit status " << kExitTableNotOpened << ")\n";
+    return kExitTableNotOpened;
+  }
+  return 0;
 }
 
 }  // namespace app
