@@ -16,6 +16,10 @@ void threadDetach();
 // After _main: INIMGR, then GLOBALERRORS.
 void processDetach();
 
+// Exit status of a run that could not open a table it needed (the report file is still
+// written).
+inline constexpr int kExitTableNotOpened = 3;
+
 // How _main ended.
 enum class Ending { Normal, Aborted, Failed, Interrupted };
 
@@ -28,7 +32,8 @@ Ending _main();
 
 // The whole program: attach, _main, detach, and the office documents left unsaved written out
 // (reported on `log`). The exit status: 0 when all went well, 128 + the signal after an
-// interrupt, else 1.
+// interrupt, kExitTableNotOpened (said on `log`) when the run went to its end without a table
+// it needed, else 1. Stale temporary files of killed runs are removed first.
 int runProgram(std::ostream& log);
 
 }  // namespace app

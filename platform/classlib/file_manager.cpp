@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/classlib/field_ref.h"
+#include "platform/classlib/open_failures.h"
+#include "platform/files/create_new.h"
 #include "platform/runtime/interrupt.h"
 #include "platform/text/number.h"
 
@@ -110,7 +112,8 @@ int FileManager::openPhysically() {
   file_->open(files::kReadWriteDenyNone);
   int code = files::errorCode();
   if (code == files::kFileNotFound && create) {
-    file_->create();
+    // Another program may create the file at the same moment: its file is the one to use.
+    files::createIfMissing(*file_);
     code = files::errorCode();
     if (code == files::kNoError && !file_->isOpen()) {
       file_->open(files::kReadWriteDenyNone);
@@ -123,6 +126,7 @@ int FileManager::openPhysically() {
   }
   if (code != files::kNoError) {
     const std::string why = describe(code);
+    noteNotOpened(fileNameValue);
     errors().setFile(fileNameValue);
     return errors().throwMessage(msg::kFileOpen, why);
   }

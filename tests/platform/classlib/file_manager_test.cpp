@@ -241,6 +241,29 @@ TEST_F(FileManagerTest, AFileNotOfThisLayoutIsRefusedAndNeverCreatedOver) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
 }
 
+// Creating the missing file races another program that creates and fills it: that program's
+// file is the one used, never replaced by an empty one.
+TEST_F(FileManagerTest, AFileCreatedMeanwhileByAnotherProgramIsKept) {
+  std::filesystem::create_directory("other");
+  std::filesystem::current_path("other");
+  addRaw(1, "maiz");
+  addRaw(2, "soya");
+  std::filesystem::current_path("..");
+  files::setReplaceFaultHook([](files::ReplaceStep step) {
+    if (step == files::ReplaceStep::Synced) {
+      std::filesystem::copy_file("other/NUTS.TPS", "NUTS.TPS");
+    }
+    return 0;
+  });
+  NutsAccess& a = make(false);
+  const int opened = a.open();
+  files::setReplaceFaultHook({});
+  ASSERT_EQ(opened, kLevelBenign);
+  EXPECT_EQ(file->records(), 2);
+  EXPECT_TRUE(sink->messages().empty());
+  a.close();
+}
+
 TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {
   NutsAccess& a = make(true);
   put(0, "first");
