@@ -31,7 +31,12 @@ void MainWindow::loadParameters() {
   auto& record = par.record();
   par.clear();
   PAR::CODIGO.set(record, 1);
-  const bool fetched = access && access->fetch(PAR::KCODIGO) == 0;
+  // A file that could not be opened was reported by the open; the fetch itself shows nothing.
+  bool fetched = false;
+  if (access && access->isOpen()) {
+    par.get(PAR::KCODIGO);
+    fetched = files::errorCode() == files::kNoError;
+  }
   if (!fetched) {
     // No parameters stored yet (or unreadable): a default record, every option on.
     par.clear();
@@ -43,7 +48,8 @@ void MainWindow::loadParameters() {
       flag.set(record, 1);
     }
     SELECTCOMPLEJO = 1;
-    if (access) access->insert();
+    // Only into a file that is open: another try at one that failed would report it again.
+    if (access && access->isOpen()) access->insert();
   } else {
     SELECTCOMPLEJO = PAR::ULTCOMPLEJO.get(record);
     files::TableFile& com = file::COMPLEJOS();

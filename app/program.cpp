@@ -10,6 +10,8 @@
 #include "app/windows.h"
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/message_sink.h"
+#include "platform/classlib/open_failures.h"
+#include "platform/files/stale.h"
 #include "platform/ole/automation.h"
 #include "platform/runtime/interrupt.h"
 #include "platform/ui/desktop_settings.h"
@@ -43,6 +45,7 @@ classlib::ErrorStatusClass& GLOBALERRORSTATUS() {
 }
 
 void processAttach() {
+  classlib::clearTablesNotOpened();
   AUXCOMPLEJO = std::string(kComplexNameWidth, ' ');
   AUXEMPRESA = std::string(kComplexNameWidth, ' ');
   FUZZYMATCHER() = ui::FuzzyClass{};
@@ -117,6 +120,8 @@ Ending _main() {
 
 int runProgram(std::ostream& log) {
   clearReportNotServed();
+  // Leftovers of a killed run can be as big as a table.
+  files::removeStaleTemporaries();
   processAttach();
   threadAttach();
   const Ending ending = _main();
@@ -130,6 +135,12 @@ int runProgram(std::ostream& log) {
   }
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
   if (ending != Ending::Normal || !persisted) return 1;
+  if (const auto missing = classlib::tablesNotOpened(); !missing.empty()) {
+    std::string names;
+    for (const std::string& label : missing) names += (names.empty() ? "" : ", ") + label;
+    log << "orvex01: could not open " << names << " (exit status " << kExitTableNotOpened << ")\n";
+    return kExitTableNotOpened;
+  }
   if (const std::optional<std::uint8_t> informe = reportNotServed()) {
     log << "orvex01: there is no report number " << static_cast<int>(*informe) << '\n';
     return kStatusNoReport;

@@ -16,6 +16,10 @@ void threadDetach();
 // After _main: INIMGR, then GLOBALERRORS.
 void processDetach();
 
+// Exit status of a run that could not open a table it needed (the report file is still
+// written).
+inline constexpr int kExitTableNotOpened = 3;
+
 // How _main ended.
 enum class Ending { Normal, Aborted, Failed, Interrupted };
 
@@ -29,9 +33,10 @@ Ending _main();
 
 // The whole program: attach, _main, detach, and the office documents left unsaved written out
 // (reported on `log`). An interrupt arriving while the files are written waits until they are.
-// The exit status: 0 when all went well, 128 + the signal after an interrupt, kStatusNoReport
-// when no routine serves the report number, else 1 (also when the messages could not be
-// written, e.g. to a closed pipe).
+// Stale temporary files of killed runs are removed first. The exit status: 0 when all went
+// well, 128 + the signal after an interrupt, kExitTableNotOpened (said on `log`) when the run
+// went to its end without a table it needed, kStatusNoReport when no routine serves the report
+// number, else 1 (also when the messages could not be written, e.g. to a closed pipe).
 int runProgram(std::ostream& log);
 
 }  // namespace app

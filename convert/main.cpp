@@ -8,6 +8,7 @@
 #include "convert/migration.h"
 #include "convert/program.h"
 #include "convert/screen.h"
+#include "platform/files/stale.h"
 #ifdef ORVEX_CONVERT_CRASH_HOOK
 #include "convert/crash_hook.h"
 #endif
@@ -16,6 +17,8 @@ int main() {
   const convert::ProgramDef& program = *convert::program(ORVEX_CONVERT_PROGRAM);
   convert::TerminalScreen screen(std::cerr, ::isatty(STDERR_FILENO) == 1);
   try {
+    // Leftovers of a killed run can be as big as a table.
+    files::removeStaleTemporaries();
     convert::Migration migration(screen);
 #ifdef ORVEX_CONVERT_CRASH_HOOK
     convert::installCrashHook(migration);

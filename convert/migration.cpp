@@ -26,13 +26,17 @@ int Migration::CHECKERROR() {
 int Migration::run(const ProgramDef& program) {
   caption_ = std::string(program.name);
   const std::size_t n = program.tables.size();
+  int status = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const Outcome outcome = convertTable(program.tables[i], program.passConverted);
     if (outcome == Outcome::Stopped) return 1;
+    // A CONV0001 that could not be deleted is reported; the table itself is converted, and the
+    // next table's CREATE replaces the leftover.
+    if (outcome == Outcome::ConvertedLeftover) status = 1;
     // The window of the last table stays open until the program ends.
-    if (outcome == Outcome::Converted && i + 1 < n) screen_.progressClose();
+    if (outcome != Outcome::Passed && i + 1 < n) screen_.progressClose();
   }
-  return 0;
+  return status;
 }
 
 bool Migration::alreadyConverted(const TableStep& step) {
@@ -113,7 +117,7 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   guard.release();
   reach(Checkpoint::Copied);
   files::remove(to);
-  if (CHECKERROR()) return Outcome::Stopped;
+  if (CHECKERROR()) return Outcome::ConvertedLeftover;
   reach(Checkpoint::Removed);
   return Outcome::Converted;
 }

@@ -30,7 +30,8 @@ class Migration {
   explicit Migration(Screen& screen);
 
   // Runs every table of the program in its order. 0 when each one ended in its new layout,
-  // else 1 (the run stopped at the first failure, after its message).
+  // else 1 (the run stopped at the first failure, after its message; a CONV0001 that could not
+  // be deleted is reported and the run goes on).
   int run(const ProgramDef& program);
 
   // The module's globals.
@@ -45,7 +46,7 @@ class Migration {
   void setCheckpoint(std::function<void(Checkpoint)> hook) { checkpoint_ = std::move(hook); }
 
  private:
-  enum class Outcome { Converted, Passed, Stopped };
+  enum class Outcome { Converted, ConvertedLeftover, Passed, Stopped };
   Outcome convertTable(const TableStep& step, bool passConverted);
   bool alreadyConverted(const TableStep& step);
   void reach(Checkpoint c) {

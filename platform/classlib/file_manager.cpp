@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/classlib/field_ref.h"
+#include "platform/classlib/open_failures.h"
+#include "platform/files/create_new.h"
 #include "platform/runtime/interrupt.h"
 #include "platform/text/number.h"
 
@@ -11,6 +13,20 @@ namespace classlib {
 namespace {
 
 constexpr int kTriesPerRound = 3;
+
+// Puts the file's position and buffers back when a look at other records is over.
+class Peek {
+ public:
+  explicit Peek(files::TableFile& file) : file_(file), mark_(file.bookmark()) {}
+  ~Peek() { file_.restore(mark_); }
+  Peek(const Peek&) = delete;
+  Peek& operator=(const Peek&) = delete;
+  const files::TableFile::Bookmark& mark() const { return mark_; }
+
+ private:
+  files::TableFile& file_;
+  files::TableFile::Bookmark mark_;
+};
 
 // The driver's text for the code just returned, with the code.
 std::string describe(int code) {
@@ -36,7 +52,6 @@ void FileManager::init(files::TableFile& file, ErrorClass& errors) {
 void FileManager::kill() {
   if (!initialized) return;
   closePhysically();
-  probe_.reset();
   openCount_ = 0;
   keys_.clear();
   bound_.clear();
@@ -97,7 +112,8 @@ int FileManager::openPhysically() {
   file_->open(files::kReadWriteDenyNone);
   int code = files::errorCode();
   if (code == files::kFileNotFound && create) {
-    file_->create();
+    // Another program may create the file at the same moment: its file is the one to use.
+    files::createIfMissing(*file_);
     code = files::errorCode();
     if (code == files::kNoError && !file_->isOpen()) {
       file_->open(files::kReadWriteDenyNone);
@@ -110,6 +126,7 @@ int FileManager::openPhysically() {
   }
   if (code != files::kNoError) {
     const std::string why = describe(code);
+    noteNotOpened(fileNameValue);
     errors().setFile(fileNameValue);
     return errors().throwMessage(msg::kFileOpen, why);
   }
@@ -120,7 +137,6 @@ int FileManager::openPhysically() {
 
 void FileManager::closePhysically() {
   if (file_ && file_->isOpen()) file_->close();
-  if (probe_ && probe_->isOpen()) probe_->close();
 }
 
 int FileManager::next() {
@@ -262,46 +278,38 @@ int FileManager::update() {
   return errors().throwMessage(msg::kDuplicateKey, name);
 }
 
-files::TableFile* FileManager::probe() {
-  // A second instance of the same file, so finding out about other records never moves this
-  // object's position or changes its current record.
-  if (!probe_) probe_ = std::make_unique<files::TableFile>(file_->layout(), file_->name());
-  if (!probe_->isOpen()) {
-    probe_->open(files::kReadOnlyDenyNone);
-    if (files::errorCode() != files::kNoError) return nullptr;
-  }
-  return probe_.get();
-}
-
 int FileManager::clashingKey(bool updating) {
-  files::TableFile* p = probe();
-  if (!p) return -1;
+  // Looked up through the file itself, so records written earlier in the same batch count.
+  const Peek peek(*file_);
   const files::Layout& layout = file_->layout();
   struct Found {
     int key;
-    files::RecordBytes record;
+    std::optional<std::int64_t> id;
   };
   std::vector<Found> found;
   for (const RegisteredKey& k : keys_) {
     if (!layout.keys[static_cast<std::size_t>(k.key)].unique) continue;
-    p->record() = buffer();
-    p->get(k.key);
-    if (files::errorCode() == files::kNoError) found.push_back({k.key, p->record()});
+    file_->record() = peek.mark().record;
+    file_->get(k.key);
+    if (files::errorCode() == files::kNoError) found.push_back({k.key, file_->bookmark().current});
   }
   if (found.empty()) return -1;
-  if (updating && lastStored_) {
+  if (updating && peek.mark().current) {
     // The record being changed is found again through the keys it keeps; the clash is on a
     // key that finds some other record.
     for (const Found& f : found) {
-      if (f.record != *lastStored_) return f.key;
+      if (f.id != peek.mark().current) return f.key;
     }
   }
   return found.front().key;
 }
 
 std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
-  files::TableFile* p = probe();
-  if (!p) return std::nullopt;
+  // Read through the file itself: a second open would not see the numbers handed out earlier
+  // in the same batch of writes.
+  const Peek peek(*file_);
+  files::TableFile* p = file_;
+  const files::RecordBytes& caller = peek.mark().record;
   const files::Layout& layout = file_->layout();
   const files::KeyDecl& decl = layout.keys[static_cast<std::size_t>(key.key)];
   std::vector<FieldRef> leading;
@@ -314,7 +322,7 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
   const bool descending = decl.components.back().descending;
 
   p->clear();
-  for (const FieldRef& f : leading) assignField(f, p->record(), f, buffer());
+  for (const FieldRef& f : leading) assignField(f, p->record(), f, caller);
   p->setKey(key.key);
   if (files::errorCode() != files::kNoError) return std::nullopt;
   double highest = 0;
@@ -324,7 +332,7 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
     if (code == files::kRecordNotAvailable) break;
     if (code != files::kNoError) return std::nullopt;
     const bool inRange = std::all_of(leading.begin(), leading.end(), [&](const FieldRef& f) {
-      return sameValue(f, p->record(), f, buffer());
+      return sameValue(f, p->record(), f, caller);
     });
     if (!inRange) break;
     highest = std::max(highest, numbered.number(p->record()));

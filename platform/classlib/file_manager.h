@@ -93,7 +93,6 @@ class FileManager {
  private:
   int openPhysically();
   void closePhysically();
-  files::TableFile* probe();
   // The unique key that a refused write clashed on, -1 when none can be found.
   int clashingKey(bool updating);
   // Highest stored value of the auto-numbered key's last component + 1; nullopt on a failure.
@@ -103,7 +102,6 @@ class FileManager {
 
   files::TableFile* file_ = nullptr;
   ErrorClass* errors_ = nullptr;
-  std::unique_ptr<files::TableFile> probe_;
   std::vector<RegisteredKey> keys_;
   std::vector<std::string> bound_;
   std::optional<files::RecordBytes> lastStored_;

@@ -1,6 +1,7 @@
 #include "platform/files/lock_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -101,16 +102,29 @@ int LockFile::retry(Attempt attempt, Undo undo) {
 
 int LockFile::acquire(const std::string& lockPath, Sharing sharing) {
   release();
-  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fd_ < 0 && sharing != Sharing::Exclusive) {
+  // A link here is never followed (it could make us create a file wherever it points), and
+  // nothing that is not a plain file may block the open.
+  constexpr int kSafe = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+  fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | kSafe, 0666);
+  if (fd_ < 0 && errno != ELOOP && sharing != Sharing::Exclusive) {
     // Shared locks need only read access to an existing lock file.
-    fd_ = ::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(lockPath.c_str(), O_RDONLY | kSafe);
   }
   if (fd_ < 0) {
     const int err = errno;
+    if (err == ELOOP) {
+      status::setSystem("the lock file " + lockPath + " is a symbolic link");
+      return kFileSystemError;
+    }
     // In a folder nobody may write to, nobody writes the table either: reading goes unlocked.
     if (sharing == Sharing::Read && (err == EACCES || err == EROFS)) return kNoError;
     status::setErrno(err);
+    return kFileSystemError;
+  }
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    release();
+    status::setSystem("the lock file " + lockPath + " is not a regular file");
     return kFileSystemError;
   }
   const int rc = retry([&] { return tryOnce(sharing); }, [&] { unlockAll(); });

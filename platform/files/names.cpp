@@ -68,4 +68,23 @@ std::string tempPath(const Resolved& r) {
                             std::to_string(counter.fetch_add(1)));
 }
 
+long tempOwner(std::string_view fileName) {
+  // "." NAME ".tmp" PID "." COUNTER, maybe followed by "-journal".
+  constexpr std::string_view kJournal = "-journal";
+  if (fileName.ends_with(kJournal)) fileName.remove_suffix(kJournal.size());
+  if (fileName.size() < 2 || fileName.front() != '.') return 0;
+  const auto lastDot = fileName.rfind('.');
+  const auto tmp = fileName.rfind(".tmp", lastDot == 0 ? 0 : lastDot - 1);
+  if (lastDot == std::string_view::npos || tmp == std::string_view::npos || tmp == 0) return 0;
+  auto digits = [](std::string_view d) {
+    return !d.empty() && d.size() <= 10 &&
+           d.find_first_not_of("0123456789") == std::string_view::npos;
+  };
+  const std::string_view pid = fileName.substr(tmp + 4, lastDot - tmp - 4);
+  if (!digits(pid) || !digits(fileName.substr(lastDot + 1))) return 0;
+  long value = 0;
+  for (char c : pid) value = value * 10 + (c - '0');
+  return value;
+}
+
 }  // namespace files::names

@@ -21,4 +21,7 @@ std::string lockPath(const Resolved& r);     // the hidden ".NAME.TPS.lock" besi
 std::string journalPath(const Resolved& r);  // the file's "-journal"
 std::string tempPath(const Resolved& r);     // a fresh hidden temporary name beside the file
 
+// The process id in a name that tempPath() made (or its "-journal"), 0 for any other name.
+long tempOwner(std::string_view fileName);
+
 }  // namespace files::names

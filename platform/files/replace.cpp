@@ -1,6 +1,7 @@
 #include "platform/files/replace.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -69,6 +70,60 @@ int commit(const std::string& tempPath, const names::Resolved& target) {
   }
   status::set(kNoError);
   return kNoError;
+}
+
+namespace {
+
+// rename() that refuses to replace; where the file system cannot do that, a hard link does.
+int renameNoReplace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (::link(from.c_str(), to.c_str()) != 0) return errno;
+  ::unlink(from.c_str());
+  return 0;
+}
+
+}  // namespace
+
+int commitNew(const std::string& tempPath, const names::Resolved& target, bool& appeared) {
+  appeared = false;
+  auto failWith = [&](int err) {
+    discard(tempPath);
+    status::setErrno(err);
+    return kFileSystemError;
+  };
+  if (int err = injected(ReplaceStep::Written)) return failWith(err);
+  if (int err = syncPath(tempPath, false)) return failWith(err);
+  if (int err = injected(ReplaceStep::Synced)) return failWith(err);
+  if (int err = renameNoReplace(tempPath, target.path)) {
+    if (err != EEXIST) return failWith(err);
+    discard(tempPath);
+    appeared = true;
+    status::set(kNoError);
+    return kNoError;
+  }
+  // Only our own journal could be there, left by a writer of an earlier file of this name.
+  ::unlink(names::journalPath(target).c_str());
+  if (int err = syncPath(target.folder, true)) {
+    status::setErrno(err);
+    return kFileSystemError;
+  }
+  status::set(kNoError);
+  return kNoError;
+}
+
+int keepAttributes(const std::string& tempPath, const std::string& targetPath) {
+  struct stat st {};
+  if (::stat(targetPath.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (::chown(tempPath.c_str(), st.st_uid, st.st_gid) != 0) {
+    // Not allowed to give the owner away: keep at least the group.
+    if (::chown(tempPath.c_str(), static_cast<uid_t>(-1), st.st_gid) != 0 && errno != EPERM) {
+      return errno;
+    }
+  }
+  // After chown, which may clear the set-id bits.
+  if (::chmod(tempPath.c_str(), st.st_mode & 07777) != 0) return errno;
+  return 0;
 }
 
 }  // namespace replace

@@ -11,6 +11,14 @@ namespace files::replace {
 // the temporary file is removed and the target is as it was. Driver code, status set.
 int commit(const std::string& tempPath, const names::Resolved& target);
 
+// Like commit, but never over an existing file (nor a link) at the target's name: answers 0
+// and sets `appeared` when something got there first, the temporary file then removed.
+int commitNew(const std::string& tempPath, const names::Resolved& target, bool& appeared);
+
+// Gives the finished temporary file the target's permissions, owner and group, so a replacement
+// keeps who may use the table. An owner this process may not give is left as it is.
+int keepAttributes(const std::string& tempPath, const std::string& targetPath);
+
 // Removes a temporary file and its journal, ignoring errors.
 void discard(const std::string& tempPath);
 

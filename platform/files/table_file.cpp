@@ -1,14 +1,17 @@
 #include "platform/files/table_file.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <optional>
 
 #include "platform/files/db.h"
 #include "platform/files/deny_writers.h"
+#include "platform/files/entry.h"
 #include "platform/files/fields.h"
 #include "platform/files/key_image.h"
 #include "platform/files/lock_file.h"
@@ -286,14 +289,15 @@ struct TableFile::Impl {
       setSql += (k ? ", " : "") + store::keyColumn(k) + " = ?" + std::to_string(k + 1);
     }
     setSql += " WHERE id = ?" + std::to_string(layout.keys.size() + 1);
-    db::Stmt read(conn.get(), "SELECT id, data FROM rec WHERE id > ?1 ORDER BY id LIMIT 512");
+    db::Stmt read(conn.get(), "SELECT id, data FROM rec WHERE id >= ?1 ORDER BY id LIMIT 512");
     db::Stmt write(conn.get(), setSql);
     if (!read || !write) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
-    std::int64_t last = 0;
+    // Record numbers need not start at 1: a file written elsewhere may hold 0 or negative ones.
+    std::int64_t from = INT64_MIN;
     std::vector<std::pair<std::int64_t, RecordBytes>> batch;
     for (;;) {
       batch.clear();
-      read.bind(1, last);
+      read.bind(1, from);
       int rc;
       while ((rc = read.step()) == SQLITE_ROW) {
         const std::string_view data = read.blob(1);
@@ -320,7 +324,8 @@ struct TableFile::Impl {
         write.reset();
         if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
       }
-      last = batch.back().first;
+      if (batch.back().first == INT64_MAX) return kNoError;
+      from = batch.back().first + 1;
     }
   }
 
@@ -332,9 +337,14 @@ struct TableFile::Impl {
     db::Stmt* s = nullptr;
     int limitAt = 2;
     if (seqKey < 0) {
+      if (!seqInclusive && seqId == INT64_MAX) {
+        aheadEnd = true;
+        aheadValid = true;
+        return kNoError;
+      }
       s = &stmt(fileStmt,
-                "SELECT id, data, memo, NULL FROM rec WHERE id > ?1 ORDER BY id LIMIT ?2");
-      if (*s) s->bind(1, seqInclusive ? seqId - 1 : seqId);
+                "SELECT id, data, memo, NULL FROM rec WHERE id >= ?1 ORDER BY id LIMIT ?2");
+      if (*s) s->bind(1, seqInclusive ? seqId : seqId + 1);
     } else {
       const auto key = static_cast<std::size_t>(seqKey);
       const std::string col = store::keyColumn(key);
@@ -396,7 +406,8 @@ struct TableFile::Impl {
     seqKey = key;
     seqInclusive = true;
     seqImage = std::move(image);
-    seqId = key < 0 ? 1 : 0;
+    // Physical order starts at the lowest record number, which may be 0 or below.
+    seqId = key < 0 ? INT64_MIN : 0;
     aheadSize = kFirstReadAhead;
     invalidateAhead();
   }
@@ -451,6 +462,24 @@ int TableFile::access() const {
   return impl_->accessMode;
 }
 
+TableFile::Bookmark TableFile::bookmark() const {
+  const Impl& d = *impl_;
+  return {d.seqKey, d.seqInclusive, d.seqImage, d.seqId, d.current, d.record, d.memo};
+}
+
+void TableFile::restore(Bookmark mark) {
+  Impl& d = *impl_;
+  d.seqKey = mark.key;
+  d.seqInclusive = mark.inclusive;
+  d.seqImage = std::move(mark.image);
+  d.seqId = mark.id;
+  d.current = mark.current;
+  d.record = std::move(mark.record);
+  d.memo = std::move(mark.memo);
+  d.aheadSize = kFirstReadAhead;
+  d.invalidateAhead();
+}
+
 void TableFile::open(int access) {
   Impl& d = *impl_;
   if (d.isOpen()) {
@@ -462,7 +491,14 @@ void TableFile::open(int access) {
     fail(kFileNotFound);
     return;
   }
+  if (entry::requireRegular(where) != kNoError) return;
   const Sharing sharing = sharingOf(access);
+  const bool writes = sharing == Sharing::Write || sharing == Sharing::DenyWrite ||
+                      (sharing == Sharing::Exclusive && (access & 0x0F) != 0);
+  if (writes && !entry::mayWrite(where.path)) {
+    fail(kAccessDenied);
+    return;
+  }
   if (int rc = d.lock.acquire(names::lockPath(where), sharing); rc != kNoError) {
     if (rc != kFileSystemError) fail(rc);
     return;
@@ -478,8 +514,6 @@ void TableFile::open(int access) {
     code = rc == SQLITE_OK ? store::checkLayout(d.conn, d.layout, d.keysBuilt)
                            : db::fail(d.conn.get(), rc);
   }
-  const bool writes = sharing == Sharing::Write || sharing == Sharing::DenyWrite ||
-                      (sharing == Sharing::Exclusive && (access & 0x0F) != 0);
   if (code == kNoError && writes) {
     rc = d.conn.open(where.path, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) code = db::fail(d.conn.get(), rc);
@@ -505,17 +539,38 @@ void TableFile::create() {
     return;
   }
   const names::Resolved where = names::resolve(d.name);
+  if (where.exists) {
+    if (entry::requireRegular(where) != kNoError) return;
+    if (!entry::mayWrite(where.path)) {
+      fail(kAccessDenied);
+      return;
+    }
+  }
   LockFile lock;
   if (int rc = lock.acquire(names::lockPath(where), Sharing::Exclusive); rc != kNoError) {
     if (rc != kFileSystemError) fail(rc);
     return;
   }
-  const std::string temp = names::tempPath(where);
+  // A linked table is replaced where it lives, under the lock its own folder's users take too.
+  const names::Resolved target = entry::replacementTarget(where);
+  LockFile targetLock;
+  if (target.path != where.path) {
+    if (int rc = targetLock.acquire(names::lockPath(target), Sharing::Exclusive); rc) {
+      if (rc != kFileSystemError) fail(rc);
+      return;
+    }
+  }
+  const std::string temp = names::tempPath(target);
   if (store::createEmpty(temp, d.layout) != kNoError) {
     replace::discard(temp);
     return;
   }
-  replace::commit(temp, where);
+  if (int err = replace::keepAttributes(temp, target.path)) {
+    replace::discard(temp);
+    status::setErrno(err);
+    return;
+  }
+  replace::commit(temp, target);
 }
 
 void TableFile::close() {
@@ -771,14 +826,34 @@ namespace {
 
 // What COPY does once the source keeps writers out and the target is held exclusively: the
 // engine copies its own file, so its locks on the source are never disturbed.
-void copyOver(const names::Resolved& from, const names::Resolved& to) {
+void copyOver(const names::Resolved& from, const names::Resolved& name) {
+  // A linked table is replaced where it lives: the link stays, and so does everyone else's view
+  // of the shared file. Its own folder's lock is held too.
+  const names::Resolved to = entry::replacementTarget(name);
+  LockFile targetLock;
+  if (to.path != name.path) {
+    if (int rc = targetLock.acquire(names::lockPath(to), Sharing::Exclusive); rc) {
+      if (rc != kFileSystemError) status::set(rc);
+      return;
+    }
+  }
   const std::string temp = names::tempPath(to);
+  {
+    // Made by us and for nobody else's eyes until it has the table's own permissions.
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      status::setErrno(errno);
+      return;
+    }
+    ::close(fd);
+  }
   {
     db::Connection src;
     db::Connection dst;
     int rc = src.open(from.path, SQLITE_OPEN_READONLY);
     if (rc != SQLITE_OK) {
       db::fail(src.get(), rc);
+      replace::discard(temp);
       return;
     }
     rc = dst.open(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -803,6 +878,11 @@ void copyOver(const names::Resolved& from, const names::Resolved& to) {
       return;
     }
   }
+  if (int err = replace::keepAttributes(temp, to.path)) {
+    replace::discard(temp);
+    status::setErrno(err);
+    return;
+  }
   replace::commit(temp, to);
 }
 
@@ -819,10 +899,18 @@ bool startCopy(TableFile& file, const std::string& target, names::Resolved& from
     status::set(kFileNotFound);
     return false;
   }
+  if (entry::requireRegular(from) != kNoError) return false;
   to = names::resolve(target);
   if (to.exists && to.path == from.path) {
     status::set(kNoError);
     return false;
+  }
+  if (to.exists) {
+    if (entry::requireRegular(to) != kNoError) return false;
+    if (!entry::mayWrite(to.path)) {
+      status::set(kAccessDenied);
+      return false;
+    }
   }
   if (int rc = sourceLock.acquire(names::lockPath(from), Sharing::ReadDenyWrite); rc) {
     if (rc != kFileSystemError) status::set(rc);

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,21 @@ class TableFile {
   std::int64_t records();  // RECORDS(file)
 
   int access() const;  // the mode of the current open
+
+  // Where this instance stands (order, position, current record) and what its buffers hold.
+  // Looking at other records through the instance itself and then restoring the bookmark sees
+  // the writes of a batch not yet flushed, which a second open of the file would not.
+  struct Bookmark {
+    int key = -1;
+    bool inclusive = true;
+    std::string image;
+    std::int64_t id = 0;
+    std::optional<std::int64_t> current;
+    std::vector<std::uint8_t> record;
+    std::string memo;
+  };
+  Bookmark bookmark() const;
+  void restore(Bookmark mark);  // ERRORCODE() is left as it was
 
   struct Impl;
 

@@ -68,8 +68,25 @@ bool isValidUtf8(std::string_view s, bool& hasNonAscii) {
   return true;
 }
 
-std::optional<std::string> readFile(const std::string& path) {
+// The file at `path`, or the one in the same folder whose name differs only in case (a file
+// copied from Windows may be called VELM.INI); the exact name wins.
+std::string findWithoutCase(const std::string& path) {
   std::error_code ec;
+  if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) return path;
+  const std::filesystem::path p(path);
+  const std::filesystem::path folder = p.has_parent_path() ? p.parent_path() : ".";
+  const std::string wanted = text::upper(text::fromUtf8(p.filename().string()));
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (text::upper(text::fromUtf8(name)) == wanted) return (folder / name).string();
+  }
+  return path;
+}
+
+std::optional<std::string> readFile(const std::string& wanted) {
+  std::error_code ec;
+  const std::string path = findWithoutCase(wanted);
   if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;

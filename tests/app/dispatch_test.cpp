@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/app/program_run.h"
 
@@ -44,6 +45,22 @@ TEST(Dispatch, ReportNumberChoosesTheProcedure) {
     EXPECT_EQ(seen()[0].procedure, c.procedure) << label;
     EXPECT_EQ(seen()[0].number, c.numberReadAgain) << label;
   }
+}
+
+// Table files are found without regard to case, and so is velm.ini (VELM.INI copied from
+// Windows); the exact name wins when both are there.
+TEST(Dispatch, VelmIniIsFoundWithoutRegardToCase) {
+  ProgramRun run;
+  std::ofstream(run.path() / "VELM.INI", std::ios::binary) << "[parametros]\nreporte=5\n";
+  EXPECT_EQ(run.run(), app::Ending::Normal);
+  ASSERT_EQ(seen().size(), 1u);
+  EXPECT_EQ(seen()[0].procedure, "EXCEL");
+  EXPECT_EQ(seen()[0].number, 5);
+  seen().clear();
+  run.writeVelmIni("[parametros]\nreporte=22\n");
+  EXPECT_EQ(run.run(), app::Ending::Normal);
+  ASSERT_EQ(seen().size(), 1u);
+  EXPECT_EQ(seen()[0].number, 22);
 }
 
 TEST(Dispatch, SideOfEveryByte) {

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <cstdlib>
 
+#include <unistd.h>
+
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -46,6 +50,29 @@ TEST(Orvex01, FirstRunInAnEmptyFolderCreatesTheTablesAndTheDefaultParameters) {
     EXPECT_EQ(flag.get(records[0]), 1);
   }
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "orvex01.INI"));
+}
+
+// A table it could not open makes a run end with status 3 and say so, though it went to its
+// end; a killed run's leftover temporary file is gone after it.
+TEST(Orvex01, ATableThatCouldNotBeOpenedGivesStatusThree) {
+  classlib_test::TempFolder folder;
+  std::ofstream(folder.path() / "PARAMETR.TPS", std::ios::binary) << std::string(4096, 'x');
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const auto leftover = folder.path() / (".FORMULAS.TPS.tmp" + std::to_string(gone) + ".0");
+  std::ofstream(leftover, std::ios::binary) << std::string(1 << 16, 'z');
+  const auto err = folder.path() / "stderr.txt";
+  const std::string command = "XDG_CONFIG_HOME='" + (folder.path() / "config").string() +
+                              "' '" ORVEX01_PATH "' </dev/null 2>'" + err.string() + "'";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  std::ifstream in(err);
+  const std::string said((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_NE(said.find("could not open PARAMETROS"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Record Retrieval Error"), std::string::npos) << said;
+  EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
 }  // namespace

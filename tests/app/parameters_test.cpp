@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "platform/classlib/open_failures.h"
+
 #include "tables/layouts.h"
 #include "tables/table_fields.h"
 #include "tests/app/program_run.h"
@@ -39,6 +44,23 @@ TEST(Parameters, EmptyTableGetsTheDefaultRecordAndRunsComplexOneWithEveryOption)
   EXPECT_EQ(PAR::ULTCOMPLEJO.get(records[0]), 0) << "the complex is not stored back";
   for (const auto& flag : kStoredFlags) EXPECT_EQ(flag.get(records[0]), 1);
   EXPECT_TRUE(run.sink->messages().empty());
+}
+
+// A PARAMETROS file that cannot be opened (here: another program's layout) is reported once, by
+// the open; the fetch shows nothing, the defaults serve and the file is left as it was.
+TEST(Parameters, AnUnreadableTableIsReportedOnceAndTheDefaultsServe) {
+  ProgramRun run;
+  const std::string foreign(4096, 'x');
+  std::ofstream(run.path() / "PARAMETR.TPS", std::ios::binary) << foreign;
+  ASSERT_EQ(run.run(), app::Ending::Normal);
+  ASSERT_EQ(run.sink->messages().size(), 1u);
+  EXPECT_EQ(run.sink->messages()[0].id, classlib::msg::kFileOpen);
+  ASSERT_EQ(seen().size(), 1u);
+  EXPECT_EQ(seen()[0].complex, 1);
+  for (int i = 1; i <= 10; ++i) EXPECT_EQ(seen()[0].options[i], 1) << "PAR_SOL " << i;
+  std::ifstream in(run.path() / "PARAMETR.TPS", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+  EXPECT_EQ(classlib::tablesNotOpened(), std::vector<std::string>{"PARAMETROS"});
 }
 
 TEST(Parameters, StoredRecordGivesItsComplexAndOptionsInReportOrder) {

@@ -1,6 +1,8 @@
 #include "convert/migration.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -226,6 +228,99 @@ TEST_F(MigrationTest, FileInAnotherLayoutIsRefusedAndLeftByteIdentical) {
     }
     EXPECT_EQ(after, before);
   }
+}
+
+// Another writer of the stored format may number records from anywhere, 0 and below too.
+TEST_F(MigrationTest, RecordsNumberedBelowOneAreCarriedOverToo) {
+  const std::vector<Row> old = samples.many(5, &Samples::formulasL1);
+  writeTable(tables::old::formulasL1Layout(), "FORMULAS.TPS", old);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("FORMULAS.TPS", &db), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(db, "UPDATE rec SET id = id - 3", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  const Outcome r = run(1);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.count, 5);
+  expectConverted(tables::old::formulasL1Layout(), old, tables::old::formulasL2TargetLayout(),
+                  "FORMULAS.TPS");
+}
+
+// The table's file is replaced, not its permissions, owner and group, nor the link to a shared
+// table; a table the user may not write is not converted at all.
+TEST_F(MigrationTest, ReplacementKeepsWhoMayUseTheTableAndWhereItLives) {
+  const std::vector<Row> old = samples.many(4, &Samples::formulasL1);
+  const gid_t group = ::getuid() == 0 ? 100 : ::getgid();
+  struct Case {
+    const char* what;
+    std::string file;  // where the table lives
+    mode_t mode;
+    bool link;
+    int status;
+  } cases[] = {{"group-shared", "FORMULAS.TPS", 0660, false, 0},
+               {"linked", "shared/FORMULAS.TPS", 0640, true, 0},
+               {"read-only", "FORMULAS.TPS", 0444, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clearFolder();
+    screen = {};
+    std::filesystem::create_directory("shared");
+    writeTable(tables::old::formulasL1Layout(), c.file, old);
+    if (c.link) std::filesystem::create_symlink(c.file, "FORMULAS.TPS");
+    ASSERT_EQ(::chown(c.file.c_str(), static_cast<uid_t>(-1), group), 0);
+    ASSERT_EQ(::chmod(c.file.c_str(), c.mode), 0);
+    struct stat before {};
+    ASSERT_EQ(::stat(c.file.c_str(), &before), 0);
+    const std::string bytes = readBytes(c.file);
+
+    EXPECT_EQ(run(1).status, c.status);
+    struct stat after {};
+    ASSERT_EQ(::stat(c.file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 07777, c.mode);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+    EXPECT_EQ(after.st_gid, group);
+    EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status("FORMULAS.TPS")), c.link);
+    if (c.status == 0) {
+      EXPECT_TRUE(screen.messages.empty());
+      expectConverted(tables::old::formulasL1Layout(), old, tables::old::formulasL2TargetLayout(),
+                      c.file);
+    } else {
+      EXPECT_EQ(screen.messages, std::vector<std::string>{"convert1|Error: Access Denied"});
+      EXPECT_EQ(readBytes(c.file), bytes);
+      EXPECT_FALSE(exists("CONV0001.TPS"));
+    }
+  }
+}
+
+// The result of deleting CONV0001 is reported, and the tables after it are still converted.
+TEST_F(MigrationTest, ConvertFiveGoesOnAfterAFailedRemoveAndEndsWithStatusOne) {
+  const auto formulas = samples.many(4, &Samples::formulasL3);
+  const auto ingredientes = samples.many(5, &Samples::ingredientes2);
+  const auto values = samples.many(6, &Samples::ingNut2);
+  writeTable(tables::old::formulasL3Layout(), "FORMULAS.TPS", formulas);
+  writeTable(tables::old::ingredientes2Layout(), "INGREDIE.TPS", ingredientes);
+  writeTable(tables::old::ingNut2Layout(), "ING_NUT.TPS", values);
+  // Another program has CONV0001 open from the first table's copy until the next table starts.
+  files::TableFile holder(tables::formulasLayout(), "CONV0001");
+  bool held = false;
+  const Outcome r = run(5, [&](Checkpoint c) {
+    if (c == Checkpoint::Copied && !held) {
+      holder.open(files::kReadOnlyDenyNone);
+      held = files::errorCode() == 0;
+    } else if (c == Checkpoint::Opened && held) {
+      holder.close();
+    }
+  });
+  ASSERT_TRUE(held);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.count, 15);
+  EXPECT_EQ(screen.messages, std::vector<std::string>{"convert5|Error: Access Denied"});
+  expectConverted(tables::old::formulasL3Layout(), formulas, tables::formulasLayout(),
+                  "FORMULAS.TPS");
+  expectConverted(tables::old::ingredientes2Layout(), ingredientes, tables::ingredientesLayout(),
+                  "INGREDIE.TPS");
+  expectConverted(tables::old::ingNut2Layout(), values, tables::ingNutLayout(), "ING_NUT.TPS");
+  EXPECT_FALSE(exists("CONV0001.TPS"));
+  EXPECT_EQ(screen.closes, 2);
 }
 
 TEST_F(MigrationTest, MissingTableIsReportedAndNotCreated) {

@@ -241,6 +241,29 @@ TEST_F(FileManagerTest, AFileNotOfThisLayoutIsRefusedAndNeverCreatedOver) {
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
 }
 
+// Creating the missing file races another program that creates and fills it: that program's
+// file is the one used, never replaced by an empty one.
+TEST_F(FileManagerTest, AFileCreatedMeanwhileByAnotherProgramIsKept) {
+  std::filesystem::create_directory("other");
+  std::filesystem::current_path("other");
+  addRaw(1, "maiz");
+  addRaw(2, "soya");
+  std::filesystem::current_path("..");
+  files::setReplaceFaultHook([](files::ReplaceStep step) {
+    if (step == files::ReplaceStep::Synced) {
+      std::filesystem::copy_file("other/NUTS.TPS", "NUTS.TPS");
+    }
+    return 0;
+  });
+  NutsAccess& a = make(false);
+  const int opened = a.open();
+  files::setReplaceFaultHook({});
+  ASSERT_EQ(opened, kLevelBenign);
+  EXPECT_EQ(file->records(), 2);
+  EXPECT_TRUE(sink->messages().empty());
+  a.close();
+}
+
 TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {
   NutsAccess& a = make(true);
   put(0, "first");
@@ -251,6 +274,45 @@ TEST_F(FileManagerTest, AutoNumberGivesOneThenHighestPlusOne) {
   ASSERT_EQ(a.insert(), kLevelBenign);
   EXPECT_EQ(kCodigo.get(file->record()), 8);
   EXPECT_TRUE(sink->messages().empty());
+}
+
+// The imports insert inside one batch of writes: numbering and the duplicate check must see the
+// batch's own records, and a clash names only the key that clashed.
+TEST_F(FileManagerTest, InsideABatchNumbersFollowOnAndClashesNameTheirKey) {
+  NutsAccess& a = make(true);
+  ASSERT_EQ(a.open(), kLevelBenign);
+  file->stream();
+  ASSERT_EQ(files::errorCode(), 0);
+  for (const char* name : {"maiz", "soya", "trigo"}) {
+    put(0, name);
+    ASSERT_EQ(a.insert(), kLevelBenign) << name;
+  }
+  EXPECT_TRUE(sink->messages().empty());
+  put(0, "SOYA");
+  EXPECT_EQ(a.insert(), kLevelNotify);
+  ASSERT_EQ(messageIds(), std::vector<int>{15});
+  EXPECT_NE(sink->messages()[0].text.find("NUT:KNOMBRE"), std::string::npos);
+  EXPECT_EQ(sink->messages()[0].text.find("NUT:KCODIGO"), std::string::npos);
+  // An update onto a code taken earlier in the batch names the numbered key alone.
+  sink->clear();
+  put(3, "");
+  file->get(0);
+  ASSERT_EQ(files::errorCode(), 0);
+  kCodigo.set(file->record(), 1);
+  EXPECT_EQ(a.update(), kLevelNotify);
+  ASSERT_EQ(messageIds(), std::vector<int>{15});
+  EXPECT_EQ(sink->messages()[0].text.find("NUT:KNOMBRE"), std::string::npos);
+  file->flush();
+  ASSERT_EQ(files::errorCode(), 0);
+  std::vector<std::pair<int, std::string>> stored;
+  file->clear();
+  file->setKey(0);
+  for (file->next(); files::errorCode() == 0; file->next()) {
+    stored.emplace_back(kCodigo.get(file->record()), kNombre.get(file->record()));
+  }
+  EXPECT_EQ(stored, (std::vector<std::pair<int, std::string>>{
+                        {1, "maiz      "}, {2, "soya      "}, {3, "trigo     "}}));
+  a.close();
 }
 
 TEST_F(FileManagerTest, InsertThenUpdateOfTheNumberedKey) {
