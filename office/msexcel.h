@@ -1,5 +1,6 @@
 #pragma once
-// MSEXCELCLASS: drives the spreadsheet application for the Excel reports. Every operation
+// MSEXCELCLASS: drives the spreadsheet application for the Excel reports (one class, its
+// implementation split by concern: msexcel_cells.cpp, msexcel_files.cpp, ...). Every operation
 // builds an expression of the spreadsheet's object model and ends in one of the three
 // primitives of MSOFFICECLASS.
 //
