@@ -170,4 +170,33 @@ void MSEXCELCLASS::SETMERGECELLS(std::uint8_t merge) {
   SETPROPERTY("Selection.MergeCells", number(merge));
 }
 
+// Filters.
+
+void MSEXCELCLASS::ACTIVATEFILTER() {
+  SENDCOMMAND("Selection.AutoFilter");
+}
+
+void MSEXCELCLASS::ACTIVATEFILTER(std::string_view range) {
+  SENDCOMMAND(rangeForm(range) + ".AutoFilter");
+}
+
+// Replacing: by name, the cell that Goto reaches is written, and only when Goto reached it;
+// otherwise every whole-cell match of the active sheet.
+void MSEXCELCLASS::REPLACE(std::string_view search, std::string_view replace,
+                           std::uint8_t matchCase, std::uint8_t name) {
+  if (name == 1) {
+    const std::string reached = GETPROPERTY("Application.Goto(" + quoted(search) + ")");
+    if (text::clip(reached) != ole::kGetFailed) ASSIGN(replace);
+    return;
+  }
+  SENDCOMMAND("Cells.Replace(" + quoted(search) + "," + quoted(replace) + ",1,1," +
+              number(matchCase) + ")");
+}
+
+// Regional settings.
+
+std::string MSEXCELCLASS::GETREGIONALSETTING(std::int16_t setting) {
+  return GETPROPERTY("Application.International(" + number(setting) + ")");
+}
+
 }  // namespace office
