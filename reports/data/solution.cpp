@@ -1,5 +1,7 @@
 #include "reports/data/solution.h"
 
+#include <unordered_map>
+
 #include "platform/classlib/key_range_scan.h"
 #include "tables/complex_code.h"
 #include "tables/table_fields.h"
@@ -45,7 +47,7 @@ IngredientRow ingredientRow(const files::RecordBytes& fi, const files::RecordByt
 
 class Walk {
  public:
-  Walk(const SolutionTables& t, std::int16_t complex, const SolutionOptions& o)
+  Walk(const ReportTables& t, std::int16_t complex, const SolutionOptions& o)
       : t_(t), complex_(complex), options_(o) {}
 
   void run(const std::function<void(const SolutionBlock&)>& each) {
@@ -80,7 +82,6 @@ class Walk {
     b.produccion = FOR::PRODUCCION.get(f);
     if (options_.dryMatter) b.dryMatter = dryMatter(b);
     ingredientPass(b);
-    if (options_.rejectedFromBlankOrder) blankOrderPass(b);
     if (options_.nutrients) nutrientPass(b);
     return b;
   }
@@ -100,10 +101,32 @@ class Walk {
           return F_I::FORMULA.get(fi) == b.codigo && F_I::COMPLEJO.get(fi) == b.complejo;
         },
         [&] {
-          fetchIngredient(t_.ingredientes, complex_, F_I::INGREDIENTE.get(forIng.buffer()));
-          each(forIng.buffer(), t_.ingredientes.buffer());
+          each(forIng.buffer(), ingredient(F_I::INGREDIENTE.get(forIng.buffer())));
           return ScanStep::Continue;
         });
+  }
+
+  // Each ingredient and nutrient is read once per report: every formula of the complex names
+  // mostly the same ones.
+  const files::RecordBytes& ingredient(std::int16_t code) {
+    auto [at, fresh] = ingredients_.try_emplace(code);
+    if (fresh) {
+      fetchIngredient(t_.ingredientes, complex_, code);
+      at->second = t_.ingredientes.buffer();
+    }
+    return at->second;
+  }
+
+  const files::RecordBytes& nutrient(std::int16_t code) {
+    auto [at, fresh] = nutrients_.try_emplace(code);
+    if (fresh) {
+      FileManager& nutrientes = t_.nutrientes;
+      nutrientes.file()->clear();
+      NUT::CODIGO.set(nutrientes.buffer(), code);
+      nutrientes.fetch(NUT::KCODIGO);
+      at->second = nutrientes.buffer();
+    }
+    return at->second;
   }
 
   static bool takes(const files::RecordBytes& fi, const files::RecordBytes& ing) {
@@ -124,6 +147,14 @@ class Walk {
           totals.matSecaSum += solucion * ING::MATSECA.get(ing);
           totals.costo += solucion * F_I::PRECIO.get(fi) * 10;
         });
+    if (totals.kilos != 0) {
+      const double average = totals.matSecaSum / totals.kilos;
+      totals.average = average;
+      if (average != 0) {
+        totals.kilosPerDryKilo = b.base / average;
+        totals.adjustedCost = totals.costo * b.base / average;
+      }
+    }
     return totals;
   }
 
@@ -140,27 +171,17 @@ class Walk {
         [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
           if (!takes(fi, ing)) return;
           b.lines.push_back(ingredientRow(fi, ing, b.batch));
-        });
-  }
-
-  void blankOrderPass(SolutionBlock& b) {
-    scanLines(
-        b, F_I::KSOLUCION,
-        [&](files::RecordBytes& r) {
-          F_I::COMPLEJO.set(r, b.complejo);
-          F_I::FORMULA.set(r, b.codigo);
-          F_I::SOLUCION.set(r, 9999);
-        },
-        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
-          if (takes(fi, ing) && F_I::SOLUCION.get(fi) <= 0) {
-            b.rejectedBlankOrder.push_back(ingredientRow(fi, ing, b.batch));
+          const IngredientRow& row = b.lines.back();
+          if (row.used()) {
+            b.used.percent += row.solucion;
+            b.used.costoTn += row.solucion * 10 * row.precio;
           }
         });
+    b.used.kilos = static_cast<double>(b.batch) * b.used.percent / 100;
   }
 
   void nutrientPass(SolutionBlock& b) {
     FileManager& forNut = t_.forNut;
-    FileManager& nutrientes = t_.nutrientes;
     forNut.file()->clear();
     tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, b.complejo);
     F_N::FORMULA.set(forNut.buffer(), b.codigo);
@@ -173,10 +194,7 @@ class Walk {
         },
         [&] {
           const files::RecordBytes& fn = forNut.buffer();
-          nutrientes.file()->clear();
-          NUT::CODIGO.set(nutrientes.buffer(), F_N::NUTRIENTE.get(fn));
-          nutrientes.fetch(NUT::KCODIGO);
-          const files::RecordBytes& nut = nutrientes.buffer();
+          const files::RecordBytes& nut = nutrient(F_N::NUTRIENTE.get(fn));
           NutrientRow row;
           row.code = NUT::CODIGO.get(nut);
           row.name = NUT::NOMBRE.get(nut);
@@ -190,20 +208,20 @@ class Walk {
         });
   }
 
-  const SolutionTables& t_;
+  const ReportTables& t_;
+  std::unordered_map<std::int16_t, files::RecordBytes> ingredients_, nutrients_;
   std::int16_t complex_;
   SolutionOptions options_;
 };
 
 }  // namespace
 
-void walkSolution(const SolutionTables& tables, std::int16_t complex,
-                  const SolutionOptions& options,
+void walkSolution(const ReportTables& tables, std::int16_t complex, const SolutionOptions& options,
                   const std::function<void(const SolutionBlock&)>& each) {
   Walk(tables, complex, options).run(each);
 }
 
-std::vector<SolutionBlock> loadSolution(const SolutionTables& tables, std::int16_t complex,
+std::vector<SolutionBlock> loadSolution(const ReportTables& tables, std::int16_t complex,
                                         const SolutionOptions& options) {
   std::vector<SolutionBlock> blocks;
   walkSolution(tables, complex, options, [&](const SolutionBlock& b) { blocks.push_back(b); });
