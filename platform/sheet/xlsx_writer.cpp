@@ -270,10 +270,14 @@ class Writer {
 
   // Page set-up, protection and the automatic filter of a worksheet.
   bool page(lxw_worksheet* out, const Worksheet& ws, std::string* error) {
+    // A sheet whose page was never set up is written as before, with the defaults.
     const PageSetup& p = ws.pageSetup();
-    worksheet_set_paper(out, std::uint8_t(p.paperSize));
+    const PageSetup standard;
+    if (p.paperSize != standard.paperSize) worksheet_set_paper(out, std::uint8_t(p.paperSize));
     if (p.orientation == 2) worksheet_set_landscape(out);
-    worksheet_set_margins(out, p.left / 72, p.right / 72, p.top / 72, p.bottom / 72);
+    if (p.left != standard.left || p.right != standard.right || p.top != standard.top ||
+        p.bottom != standard.bottom)
+      worksheet_set_margins(out, p.left / 72, p.right / 72, p.top / 72, p.bottom / 72);
     const auto [header, footer] = headerFooter(p);
     if (!header.empty() && worksheet_set_header(out, header.c_str()) != LXW_NO_ERROR)
       return fail(error, "the page header is too long");

@@ -104,7 +104,7 @@ class SheetFileTest : public ::testing::Test {
     for (const char* fact :
          {"sheets Sheet2|Share|Costs\n", "B6 =SUM(B4:B5)\n", "A2 None\n", "merged A1:C1\n",
           "A1 align center\n", "B5 bottom medium top double\n", "A4 wrap True top\n",
-          "protected True True False\n", "filter A3:C5\n", "page 9 landscape\n",
+          "protected True True False\n", "filter A3:C5\n", "page None landscape\n",
           "margin top 0.787\n", "header Costs & prices footer Page &P\n",
           "chart on Costs barChart Cost and price Item USD\n",
           "chart sheet Share pieChart Cost share\n"}) {
