@@ -1,5 +1,6 @@
 #pragma once
-// MSEXCELCLASS: drives the spreadsheet application for the Excel reports. Every operation
+// MSEXCELCLASS: drives the spreadsheet application for the Excel reports (one class, its
+// implementation split by concern: msexcel_cells.cpp, msexcel_files.cpp, ...). Every operation
 // builds an expression of the spreadsheet's object model and ends in one of the three
 // primitives of MSOFFICECLASS.
 //
@@ -80,6 +81,103 @@ class MSEXCELCLASS : public MSOFFICECLASS {
   virtual void MERGECELLS();
   virtual void MERGECELLS(std::string_view range);
   virtual void SETMERGECELLS(std::uint8_t merge);
+
+  // Sheets.
+  virtual void ADDSHEET(std::uint8_t count);
+  virtual void SELECTSHEET(std::int16_t sheet);
+  virtual void SELECTSHEETBYNAME(std::string_view sheet);
+  virtual void SETSHEETNAME(std::int16_t sheet, std::string_view name);  // first 31 characters
+  virtual std::string GETSHEETNAME();
+  virtual std::string GETSHEETNAME(std::int32_t sheet);
+  virtual std::int32_t GETSHEETINDEX();
+  virtual std::int32_t GETSHEETINDEX(std::string_view name);
+  virtual std::int32_t GETSHEETCOUNT();
+
+  // Whole rows and columns. The inserts act only when their select was accepted.
+  virtual void SELECTROW(std::int32_t row);
+  virtual void SELECTCOLUMN(std::string_view column);
+  virtual void SELECTCOLUMNBYNUMBER(std::int32_t column);
+  virtual void INSERTROW(std::int32_t row);
+  virtual void INSERTCOLUMN(std::string_view column);
+  virtual void INSERTCOLUMNBYNUMBER(std::int32_t column);
+  virtual void AUTOFITCOLUMN();
+  virtual void AUTOFITCOLUMN(std::string_view column);
+  virtual void AUTOFITCOLUMNBYNUMBER(std::int32_t column);
+  virtual void AUTOFITROW();
+  virtual void AUTOFITROW(std::int32_t row);
+  virtual void SETROWHEIGHT(std::int32_t height);
+  virtual void SETROWHEIGHT(std::int32_t row, std::int32_t height);
+  virtual std::int32_t GETROWHEIGHT();
+  virtual std::int32_t GETROWHEIGHT(std::int32_t row);
+  virtual std::int32_t GETCOLUMNWIDTH();
+  virtual std::int32_t GETCOLUMNWIDTH(std::string_view column);
+  virtual std::int32_t GETCOLUMNWIDTHBYNUMBER(std::int32_t column);
+
+  // Borders of the selection, sent under the prefix "Selection" (a caller's prefix is
+  // replaced and ends cleared). The range forms act only when their select was accepted.
+  virtual void SETBORDER(std::int32_t border, std::int32_t lineStyle, std::int32_t weight,
+                         std::int32_t colorIndex);
+  virtual void SETBORDER(std::string_view range, std::int32_t border, std::int32_t lineStyle,
+                         std::int32_t weight, std::int32_t colorIndex);
+  virtual void SETBORDERS(std::int32_t lineStyle, std::int32_t weight, std::int32_t colorIndex);
+  virtual void SETBORDERS(std::string_view range, std::int32_t lineStyle, std::int32_t weight,
+                          std::int32_t colorIndex);
+
+  // Vertical alignment, wrapping, merging with centring.
+  virtual void SETVALIGNMENT(std::uint8_t alignment);
+  virtual void SETVALIGNMENT(std::string_view range, std::uint8_t alignment);
+  virtual void SETVALIGNMENT(std::int32_t row, std::int32_t column, std::uint8_t alignment);
+  virtual std::uint8_t GETVALIGNMENT();
+  virtual std::uint8_t GETVALIGNMENT(std::string_view cell);
+  virtual std::uint8_t GETVALIGNMENT(std::int32_t row, std::int32_t column);
+  virtual void SETWRAPTEXT(std::uint8_t wrapText);
+  virtual void SETWRAPTEXT(std::string_view range, std::uint8_t wrapText);
+  virtual void SETWRAPTEXT(std::int32_t row, std::int32_t column, std::uint8_t wrapText);
+  virtual std::uint8_t GETWRAPTEXT();
+  virtual std::uint8_t GETWRAPTEXT(std::string_view cell);
+  virtual std::uint8_t GETWRAPTEXT(std::int32_t row, std::int32_t column);
+  virtual void COMBINEANDCENTER(std::string_view range);
+
+  // Charts: GRAPH makes one of the selection; the others act on the active chart.
+  virtual void GRAPH(std::int16_t graphType, std::uint8_t location, std::string_view sheet);
+  virtual void GRAPHFRAME(std::int16_t color, std::int16_t width, std::int16_t style,
+                          std::int16_t background, std::int16_t bgColor, std::int16_t format);
+  virtual void GRAPHBACKGROUND(std::int16_t color, std::int16_t width, std::int16_t style,
+                               std::int16_t background, std::int16_t bgColor, std::int16_t format);
+  virtual void SETGRAPHTITLE(std::string_view title);
+  virtual void SETXAXISTITLE(std::string_view title);
+  virtual void SETYAXISTITLE(std::string_view title);
+  virtual void SETZAXISTITLE(std::string_view title);
+  virtual void SHOWLINES(std::uint8_t axisType, std::uint8_t upper, std::uint8_t lower);
+  virtual void LOCATELEGEND(std::int16_t where);
+  virtual void LOCATESERIE(std::int16_t serie, std::int16_t where);
+  virtual void DATALABELS(std::uint8_t label);
+  virtual void DATASOURCE(std::uint8_t show);
+  virtual std::int32_t GETSERIESCOUNT();
+
+  // Page set-up of the active sheet; margins in whole centimetres.
+  virtual void PAGESETUP(std::uint8_t paperSize, std::uint8_t orientation);
+  virtual void SETMARGINS(std::int16_t top, std::int16_t bottom, std::int16_t left,
+                          std::int16_t right);
+  virtual void HEADERFOOTER(std::string_view leftHeader, std::string_view centerHeader,
+                            std::string_view rightHeader, std::string_view leftFooter,
+                            std::string_view centerFooter, std::string_view rightFooter);
+
+  // Files, printing and protection.
+  virtual void SAVE(std::string_view fileName);
+  virtual void SAVE(std::string_view fileName, std::int32_t format, std::string_view password,
+                    std::string_view readOnlyPassword, std::uint8_t recommendReadOnly);
+  virtual void CLOSE(std::uint8_t saveChanges);
+  virtual void PRINTDOC(std::uint8_t copies);
+  virtual void PROTECTSHEET(std::string_view password);
+  virtual void PROTECTCELL(std::string_view cells, std::uint8_t protect);
+
+  // Filters, find and replace, regional settings.
+  virtual void ACTIVATEFILTER();
+  virtual void ACTIVATEFILTER(std::string_view range);
+  virtual void REPLACE(std::string_view search, std::string_view replace, std::uint8_t matchCase,
+                       std::uint8_t name);
+  virtual std::string GETREGIONALSETTING(std::int16_t setting);
 
  protected:
   // OBJECT holds the answer of the last SELECT: false when the spreadsheet refused it.

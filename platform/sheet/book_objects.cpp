@@ -2,7 +2,9 @@
 #include "platform/ole/clipboard.h"
 #include "platform/sheet/args.h"
 #include "platform/sheet/book_io.h"
+#include "platform/sheet/chart_objects.h"
 #include "platform/sheet/objects.h"
+#include "platform/sheet/sheet_objects.h"
 #include "platform/text/cp1252.h"
 
 namespace sheet {
@@ -19,6 +21,7 @@ ole::Value object(ole::ObjectPtr p) {
 ole::Result sheetMember(const State& s, const std::shared_ptr<Workbook>& b,
                         const std::shared_ptr<Worksheet>& ws, std::string_view m,
                         const ole::Args& args) {
+  if (ws->chartSheet()) return std::nullopt;  // a chart sheet has no cells
   std::optional<Area> a;
   if (m == "CELLS")
     a = cellsArea(args, kSheetArea);
@@ -95,6 +98,7 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
     if (!cm) return std::nullopt;
     return ole::Value(*cm * 72.0 / 2.54);
   }
+  if (m == "INTERNATIONAL") return international(args);
   if (m == "WORKBOOKS") {
     auto books = std::make_shared<WorkbooksObject>(state_);
     if (args.empty()) return object(books);
@@ -103,8 +107,19 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
   // Everything below works on the active workbook.
   if (!st.active) return std::nullopt;
   if (m == "ACTIVEWORKBOOK") return object(std::make_shared<WorkbookObject>(state_, st.active));
-  if (m == "SHEETS" || m == "WORKSHEETS") return WorkbookObject(state_, st.active).invoke(m, args);
+  if (m == "SHEETS" || m == "WORKSHEETS" || m == "CHARTS")
+    return WorkbookObject(state_, st.active).invoke(m, args);
+  if (m == "ACTIVECHART") {
+    const auto chart = activeChartOf(*st.active);
+    if (!chart) return std::nullopt;
+    return object(std::make_shared<ChartObject>(state_, st.active, chart));
+  }
+  if (m == "ACTIVEWINDOW") return object(std::make_shared<WindowObject>(state_));
+  if (m == "GOTO") return goTo(state_, args);
+  if (m == "SELECTION" && st.chartSelection && activeChartOf(*st.active))
+    return object(st.chartSelection);
   const auto& ws = st.active->activeSheet();
+  if (ws->chartSheet() && (m == "ACTIVECELL" || m == "SELECTION")) return std::nullopt;
   if (m == "ACTIVESHEET") return object(std::make_shared<WorksheetObject>(state_, st.active, ws));
   if (m == "ACTIVECELL")
     return object(makeRange(state_, st.active, ws, Area::cell(ws->activeRow(), ws->activeCol())));
@@ -196,14 +211,8 @@ ole::Result WorkbookObject::invoke(std::string_view m, const ole::Args& args) {
     if (args.empty()) return object(sheets);
     return sheets->invoke("ITEM", args);
   }
-  if (m == "SAVEAS") {
-    const ole::Value* p = arg(args, 0);
-    const auto path = p ? textOf(*p) : std::nullopt;
-    if (!path || path->empty()) return std::nullopt;
-    if (!writeXlsx(*book_, *path, nullptr)) return std::nullopt;
-    book_->markSaved();
-    return ole::Value(true);
-  }
+  if (m == "SAVEAS") return saveAs(book_, args);
+  if (m == "CHARTS") return object(std::make_shared<ChartsObject>(state_, book_));
   return std::nullopt;
 }
 
@@ -255,7 +264,17 @@ ole::Result WorksheetObject::invoke(std::string_view m, const ole::Args& args) {
   if (m == "SELECT" || m == "ACTIVATE") {
     if (state_->active != book_) return std::nullopt;
     book_->activate(*index);
+    book_->activeChart = sheet_->chartSheet();
+    state_->chartSelection.reset();
     return ole::Value(true);
+  }
+  if (m == "PAGESETUP") return object(std::make_shared<PageSetupObject>(book_, sheet_));
+  if (m == "PROTECT") return protectSheet(*sheet_, args);
+  if (m == "UNPROTECT") return unprotectSheet(*sheet_, args);
+  if (m == "PROTECTCONTENTS") return ole::Value(sheet_->protection().on);
+  if (m == "PRINTOUT") {
+    if (state_->active != book_) return std::nullopt;
+    return printOut(*book_, *sheet_, args);
   }
   if (m == "PASTE") {
     if (state_->active != book_ || book_->activeSheet() != sheet_) return std::nullopt;

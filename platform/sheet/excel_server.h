@@ -18,6 +18,8 @@ struct AppState {
   bool visible = false, displayAlerts = true, screenUpdating = true;
   int windowState = -4143;  // normal
   int booksCreated = 0;     // for the names Book1, Book2 ...
+  // The chart element last selected; Selection answers it until a range or sheet is selected.
+  ole::ObjectPtr chartSelection;
 
   std::shared_ptr<Workbook> newBook();
   void close(const std::shared_ptr<Workbook>& book);

@@ -64,6 +64,11 @@ std::optional<std::string> fromR1C1(std::string_view body, int row, int col);
 // The canonical A1 body of the cell at (row, col) in R1C1 notation.
 std::string toR1C1(std::string_view body, int row, int col);
 
+// The body after whole rows (or columns) were inserted before `at`: references at or after
+// it move by `count`, a range that spans it grows; a reference pushed off the sheet becomes
+// #REF!.
+std::string shiftInserted(std::string_view body, bool rows, int at, int count);
+
 // What evaluation reads of the sheet.
 class Context {
  public:

@@ -269,6 +269,17 @@ std::shared_ptr<Worksheet> Workbook::addSheet(std::size_t before, std::string na
   return ws;
 }
 
+bool Workbook::removeSheet(std::size_t index) {
+  if (sheets_.size() < 2 || index >= sheets_.size()) return false;
+  sheets_.erase(sheets_.begin() + index);
+  if (active_ > index)
+    --active_;
+  else if (active_ == index)
+    active_ = index == 0 ? 0 : index - 1;
+  markDirty();
+  return true;
+}
+
 bool Workbook::validSheetName(std::string_view name, const Worksheet* except) const {
   if (name.empty() || name.size() > 31) return false;
   if (name.find_first_of(":\\/?*[]") != std::string_view::npos) return false;

@@ -13,6 +13,7 @@
 #include "platform/sheet/address.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/sheet_setup.h"
 #include "platform/sheet/style.h"
 
 namespace sheet {
@@ -94,6 +95,25 @@ class Worksheet {
   void select(const Area& a) { select(a, a.r1, a.c1); }
   void select(const Area& a, int activeRow, int activeCol);
 
+  // Inserting whole rows or columns before `at`: cells, formulas, sizes, merges, the filter
+  // and chart sources move as the spreadsheet moves them. False, with nothing changed, when
+  // cells with content would be pushed off the sheet.
+  bool insertRows(int at, int count);
+  bool insertColumns(int at, int count);
+
+  // Page set-up, protection, the automatic filter and the charts placed on the sheet.
+  PageSetup& pageSetup() { return pageSetup_; }
+  const PageSetup& pageSetup() const { return pageSetup_; }
+  Protection& protection() { return protection_; }
+  const Protection& protection() const { return protection_; }
+  const std::optional<Area>& autoFilter() const { return autoFilter_; }
+  void setAutoFilter(std::optional<Area> a);
+  std::vector<std::shared_ptr<Chart>>& charts() { return charts_; }
+  const std::vector<std::shared_ptr<Chart>>& charts() const { return charts_; }
+  // A chart sheet holds one chart and no cells.
+  const std::shared_ptr<Chart>& chartSheet() const { return chartSheet_; }
+  void setChartSheet(std::shared_ptr<Chart> c) { chartSheet_ = std::move(c); }
+
   static constexpr std::int64_t kMaxStyledCells = 1 << 16;
 
  private:
@@ -109,6 +129,11 @@ class Worksheet {
   Area selection_;
   int activeRow_ = 1, activeCol_ = 1;
   std::uint64_t generation_ = 1;
+  PageSetup pageSetup_;
+  Protection protection_;
+  std::optional<Area> autoFilter_;
+  std::vector<std::shared_ptr<Chart>> charts_;
+  std::shared_ptr<Chart> chartSheet_;
 };
 
 class Workbook {
@@ -129,6 +154,8 @@ class Workbook {
   std::size_t activeIndex() const { return active_; }
   const std::shared_ptr<Worksheet>& activeSheet() const { return sheets_[active_]; }
   void activate(std::size_t index) { active_ = index; }
+  // Removes the sheet (never the last one); the sheet before it becomes active when it was.
+  bool removeSheet(std::size_t index);
 
   // A sheet name the file format takes: 1 to 31 characters, none of : \ / ? * [ ], not
   // starting or ending with an apostrophe, unique without regard to case.
@@ -145,6 +172,13 @@ class Workbook {
   // Created in this session (not opened from a file).
   bool created() const { return created_; }
   void setCreated(bool c) { created_ = c; }
+
+  // The chart that chart operations act on, and the chart element last selected.
+  std::shared_ptr<Chart> activeChart;
+  // Where SaveAs or Open last put the workbook; empty when never saved.
+  std::string path;
+  // While printing: the one sheet the written file shows.
+  std::optional<std::size_t> printOnly;
 
  private:
   std::string name_;

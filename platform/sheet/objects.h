@@ -91,6 +91,9 @@ class RangeObject : public ole::AutomationObject {
   bool enter(const ole::Value& value, Notation notation);
   ole::Result autoFormat(const ole::Args& args);
 
+  // Reached as the Columns or Rows of a range.
+  enum class Span { Cells, Columns, Rows };
+  Span span_ = Span::Cells;
   State state_;
   std::shared_ptr<Workbook> book_;
   std::shared_ptr<Worksheet> sheet_;

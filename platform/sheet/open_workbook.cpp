@@ -13,6 +13,7 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
   if (!data) return nullptr;
   auto book = std::make_shared<Workbook>(std::filesystem::path(path).filename().string());
   book->setCreated(false);
+  book->path = path;
   for (std::size_t i = 0; i < data->sheets.size(); ++i) {
     const auto& sd = data->sheets[i];
     auto ws = i == 0 ? book->sheet(0) : book->addSheet(i);

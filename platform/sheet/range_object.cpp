@@ -3,6 +3,7 @@
 #include "platform/sheet/args.h"
 #include "platform/sheet/autoformat.h"
 #include "platform/sheet/objects.h"
+#include "platform/sheet/sheet_objects.h"
 
 namespace sheet {
 
@@ -93,8 +94,25 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
   if (m == "SELECT" || m == "ACTIVATE") {
     if (!isActiveSheet()) return std::nullopt;
     sheet_->select(area_);
+    state_->chartSelection.reset();
     return ole::Value(true);
   }
+  if (m == "INSERT") return insertCells(*sheet_, area_, args);
+  if (m == "AUTOFIT") {
+    const bool columns = span_ == Span::Columns || (span_ == Span::Cells && area_.wholeColumns());
+    const bool rows = span_ == Span::Rows || (span_ == Span::Cells && area_.wholeRows());
+    if (!columns && !rows) return std::nullopt;
+    return autoFit(*sheet_, area_, columns);
+  }
+  if (m == "AUTOFILTER") return autoFilter(*sheet_, area_);
+  if (m == "REPLACE") return replaceCells(*sheet_, area_, args);
+  if (m == "BORDERS") {
+    auto all = std::make_shared<BordersObject>(book_, sheet_, area_, std::nullopt);
+    if (args.empty()) return ole::Value(ole::ObjectPtr(all));
+    return all->invoke("ITEM", args);
+  }
+  if (m == "LOCKED")
+    return uniform(*sheet_, area_, [](const Style& s) { return ole::Value(s.locked); });
   if (m == "VALUE" || m == "VALUE2") return valueRead(false, Notation::A1);
   if (m == "FORMULA") return valueRead(true, Notation::A1);
   if (m == "FORMULAR1C1") return valueRead(true, Notation::R1C1);
@@ -155,6 +173,12 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
   else
     return std::nullopt;
   if (!sub) return std::nullopt;
+  if (args.empty() && (m == "COLUMNS" || m == "ROWS")) {
+    // The range's columns (or rows) as a collection, which AutoFit sizes.
+    auto r = std::make_shared<RangeObject>(state_, book_, sheet_, *sub);
+    r->span_ = m == "COLUMNS" ? Span::Columns : Span::Rows;
+    return ole::Value(ole::ObjectPtr(r));
+  }
   return range(*sub);
 }
 
@@ -181,6 +205,12 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
       if (!v) return false;
       sheet_->restyle(area_, [&](Style& s) { s.valign = *v; });
     }
+    return true;
+  }
+  if (m == "LOCKED") {
+    const auto t = truthOf(value);
+    if (!t) return false;
+    sheet_->restyle(area_, [&](Style& s) { s.locked = *t; });
     return true;
   }
   if (m == "WRAPTEXT") {

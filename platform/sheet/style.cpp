@@ -12,7 +12,7 @@ std::size_t hashStyle(const Style& s) {
   auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
   mix(std::hash<std::string>{}(s.fontName));
   mix(std::hash<double>{}(s.fontSize));
-  mix(s.bold | s.italic << 1 | s.wrap << 2);
+  mix(s.bold | s.italic << 1 | s.wrap << 2 | s.locked << 3);
   mix(std::size_t(std::uint16_t(s.underline)) | s.fontColor << 16 | std::size_t(s.fillColor) << 24);
   mix(std::size_t(std::uint16_t(s.halign)) | std::size_t(std::uint16_t(s.valign)) << 16);
   for (const auto& b : s.borders)

@@ -66,6 +66,7 @@ struct Style {
   VAlign valign = VAlign::Bottom;
   bool wrap = false;
   std::array<Border, 4> borders{};
+  bool locked = true;  // takes effect when the sheet is protected
   bool operator==(const Style&) const = default;
 };
 

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/sheet/book_io.h"
+#include "platform/sheet/xlsx_charts.h"
 #include "platform/text/cp1252.h"
 
 namespace sheet {
@@ -112,6 +113,21 @@ std::uint8_t valignOf(VAlign v) {
 
 std::uint8_t borderOf(const Border& b) {
   if (b.line == kLineNone) return LXW_BORDER_NONE;
+  const bool heavy = b.weight == kWeightMedium || b.weight == kWeightThick;
+  switch (b.line) {
+    case -4115:  // dashes
+      return heavy ? LXW_BORDER_MEDIUM_DASHED : LXW_BORDER_DASHED;
+    case -4118:  // dots
+      return LXW_BORDER_DOTTED;
+    case -4119:  // double
+      return LXW_BORDER_DOUBLE;
+    case 4:  // dash dot
+      return heavy ? LXW_BORDER_MEDIUM_DASH_DOT : LXW_BORDER_DASH_DOT;
+    case 5:  // dash dot dot
+      return heavy ? LXW_BORDER_MEDIUM_DASH_DOT_DOT : LXW_BORDER_DASH_DOT_DOT;
+    case 13:  // slanted dash dot
+      return LXW_BORDER_SLANT_DASH_DOT;
+  }
   switch (b.weight) {
     case kWeightHairline:
       return LXW_BORDER_HAIR;
@@ -165,6 +181,7 @@ class Writer {
     if (s.halign != HAlign::General) format_set_align(f, alignOf(s.halign));
     if (s.valign != VAlign::Bottom) format_set_align(f, valignOf(s.valign));
     if (s.wrap) format_set_text_wrap(f);
+    if (!s.locked) format_set_unlocked(f);
     using SetLine = void (*)(lxw_format*, std::uint8_t);
     using SetColor = void (*)(lxw_format*, lxw_color_t);
     const std::array<std::pair<SetLine, SetColor>, 4> sides{{
@@ -184,8 +201,30 @@ class Writer {
   }
 
   bool sheet(Worksheet& ws, const std::string& name, bool active, std::string* error) {
+    const auto index = book_.indexOf(ws);
+    // While printing, only the sheet to print is shown.
+    if (book_.printOnly) active = index == book_.printOnly;
+    const bool hidden = book_.printOnly && !active;
+    if (ws.chartSheet()) {
+      if (lxw_chart* ch = addChart(wb_, book_, *ws.chartSheet(), names_)) {
+        lxw_chartsheet* out = workbook_add_chartsheet(wb_, name.c_str());
+        if (!out) return fail(error, "cannot add the chart sheet " + name);
+        chartsheet_set_chart(out, ch);
+        chartPage(out, ws.pageSetup());
+        if (active) chartsheet_activate(out);
+        if (hidden) chartsheet_hide(out);
+        return true;
+      }
+      // A chart without data to draw leaves an empty sheet under its name.
+    }
     lxw_worksheet* out = workbook_add_worksheet(wb_, name.c_str());
     if (!out) return fail(error, "cannot add the sheet " + name);
+    if (!page(out, ws, error)) return false;
+    for (const auto& chart : ws.charts())
+      if (lxw_chart* ch = addChart(wb_, book_, *chart, names_))
+        worksheet_insert_chart(out, lxw_row_t(chart->anchorRow - 1),
+                               lxw_col_t(chart->anchorCol - 1), ch);
+    if (hidden) worksheet_hide(out);
     ws.computeAll();
     for (const auto& [col, width] : ws.columnWidths())
       worksheet_set_column(out, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
@@ -247,6 +286,58 @@ class Writer {
     return true;
   }
 
+  // Page set-up, protection and the automatic filter of a worksheet.
+  bool page(lxw_worksheet* out, const Worksheet& ws, std::string* error) {
+    // A sheet whose page was never set up is written as before, with the defaults.
+    const PageSetup& p = ws.pageSetup();
+    const PageSetup standard;
+    if (p.paperSize != standard.paperSize) worksheet_set_paper(out, std::uint8_t(p.paperSize));
+    if (p.orientation == 2) worksheet_set_landscape(out);
+    if (p.left != standard.left || p.right != standard.right || p.top != standard.top ||
+        p.bottom != standard.bottom)
+      worksheet_set_margins(out, p.left / 72, p.right / 72, p.top / 72, p.bottom / 72);
+    const auto [header, footer] = headerFooter(p);
+    if (!header.empty() && worksheet_set_header(out, header.c_str()) != LXW_NO_ERROR)
+      return fail(error, "the page header is too long");
+    if (!footer.empty() && worksheet_set_footer(out, footer.c_str()) != LXW_NO_ERROR)
+      return fail(error, "the page footer is too long");
+    const Protection& pr = ws.protection();
+    if (pr.on) {
+      lxw_protection options{};
+      options.no_content = !pr.contents;
+      options.objects = pr.drawingObjects;
+      options.scenarios = pr.scenarios;
+      const std::string password = text::toUtf8(pr.password);
+      worksheet_protect(out, password.empty() ? nullptr : password.c_str(), &options);
+    }
+    if (const auto& f = ws.autoFilter())
+      worksheet_autofilter(out, lxw_row_t(f->r1 - 1), lxw_col_t(f->c1 - 1), lxw_row_t(f->r2 - 1),
+                           lxw_col_t(f->c2 - 1));
+    return true;
+  }
+
+  void chartPage(lxw_chartsheet* out, const PageSetup& p) {
+    chartsheet_set_paper(out, std::uint8_t(p.paperSize));
+    if (p.orientation == 2) chartsheet_set_landscape(out);
+    chartsheet_set_margins(out, p.left / 72, p.right / 72, p.top / 72, p.bottom / 72);
+    const auto [header, footer] = headerFooter(p);
+    if (!header.empty()) chartsheet_set_header(out, header.c_str());
+    if (!footer.empty()) chartsheet_set_footer(out, footer.c_str());
+  }
+
+  // "&L...&C...&R..." of the header and of the footer, in UTF-8; empty when blank.
+  static std::pair<std::string, std::string> headerFooter(const PageSetup& p) {
+    std::pair<std::string, std::string> out;
+    const char* codes[] = {"&L", "&C", "&R"};
+    for (std::size_t i = 0; i < 6; ++i) {
+      if (p.headerFooter[i].empty()) continue;
+      (i < 3 ? out.first : out.second) += codes[i % 3] + text::toUtf8(p.headerFooter[i]);
+    }
+    return out;
+  }
+
+  void setNames(std::vector<std::string> names) { names_ = std::move(names); }
+
   static bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
     return false;
@@ -256,6 +347,7 @@ class Writer {
   Workbook& book_;
   lxw_workbook* wb_;
   std::map<std::uint32_t, lxw_format*> formats_;
+  std::vector<std::string> names_;
 };
 
 }  // namespace
@@ -265,6 +357,7 @@ bool writeXlsxContent(Workbook& book, const std::string& path, std::string* erro
   if (!wb) return Writer::fail(error, "cannot create the workbook");
   Writer w(book, wb);
   const auto names = sheetNames(book);
+  w.setNames(names);
   bool ok = true;
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);

@@ -1,0 +1,245 @@
+// Saving a workbook under a name, closing the active window and printing the active sheet.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+
+#include "platform/sheet/args.h"
+#include "platform/sheet/book_io.h"
+#include "platform/sheet/sheet_objects.h"
+#include "platform/text/cp1252.h"
+
+extern char** environ;
+
+namespace sheet {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The file formats SaveAs can write: the default workbook and the normal workbook, both
+// .xlsx here.
+bool writableFormat(std::int64_t code) {
+  return code == 51 || code == -4143;
+}
+
+void syncFolder(const fs::path& folder) {
+  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+// The workbook is written under a temporary name in the target's folder and only then takes
+// the final name, so a failed write never leaves a half-written file under it. With
+// `replace` false an existing file is never replaced.
+bool writeAtomically(Workbook& book, const fs::path& target, bool replace, std::string* error) {
+  const fs::path folder = target.parent_path();
+  std::string tmp = (folder.empty() ? fs::path(".") : folder) / ".orvex-save-XXXXXX";
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    *error = target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  struct Cleanup {
+    const std::string& path;
+    ~Cleanup() { ::unlink(path.c_str()); }
+  } cleanup{tmp};
+  if (!writeXlsx(book, tmp, error)) return false;
+  if (const int f = ::open(tmp.c_str(), O_RDONLY); f >= 0) {
+    ::fsync(f);
+    ::close(f);
+  }
+  const int done =
+      replace ? ::rename(tmp.c_str(), target.c_str()) : ::link(tmp.c_str(), target.c_str());
+  if (done != 0) {
+    *error = target.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  syncFolder(folder);
+  return true;
+}
+
+void saved(Workbook& book, const fs::path& path) {
+  std::error_code ec;
+  const fs::path full = fs::absolute(path, ec);
+  book.path = (ec ? path : full).string();
+  book.setName(text::fromUtf8(path.filename().string()));
+  book.markSaved();
+}
+
+}  // namespace
+
+// SaveAs(Filename, FileFormat, Password, WriteResPassword, ReadOnlyRecommended, ...): only
+// what can really be written is accepted; a password or a format this writer cannot apply
+// refuses the call rather than being dropped.
+ole::Result saveAs(const std::shared_ptr<Workbook>& book, const ole::Args& args) {
+  const ole::Value* p = arg(args, 0);
+  const auto name = p ? textOf(*p) : std::nullopt;
+  if (!name || name->empty() || name->find('\0') != std::string::npos) return std::nullopt;
+  fs::path path(text::toUtf8(*name));
+  if (!path.has_extension()) path += ".xlsx";
+  if (text::upper(path.extension().string()) != ".XLSX") return std::nullopt;
+  if (const ole::Value* f = arg(args, 1)) {
+    const auto code = integerOf(*f);
+    if (!code || !writableFormat(*code)) return std::nullopt;
+  }
+  for (std::size_t i : {2u, 3u}) {
+    if (const ole::Value* pw = arg(args, i)) {
+      const auto t = textOf(*pw);
+      if (!t || !t->empty()) return std::nullopt;
+    }
+  }
+  if (const ole::Value* r = arg(args, 4)) {
+    const auto t = truthOf(*r);
+    if (!t || *t) return std::nullopt;
+  }
+  std::string error;
+  if (!writeAtomically(*book, path, true, &error)) {
+    std::cerr << "SaveAs: " << error << "\n";
+    return std::nullopt;
+  }
+  saved(*book, path);
+  return ole::Value(true);
+}
+
+// ActiveWindow.Close(SaveChanges): with True the workbook is saved first (where it was saved
+// or opened, else under the first free BookN.xlsx of the current folder, whose path is
+// printed); with False its changes are dropped. Without the argument a workbook with unsaved
+// changes stays open, to be written at the end.
+ole::Result closeWindow(AppState& state, const ole::Args& args) {
+  const auto book = state.active;
+  if (!book || args.size() > 3) return std::nullopt;
+  std::optional<bool> save;
+  if (const ole::Value* s = arg(args, 0)) {
+    save = truthOf(*s);
+    if (!save) return std::nullopt;
+  }
+  if (!save && book->needsPersist()) return std::nullopt;
+  if (save && *save && book->needsPersist()) {
+    std::string error;
+    if (!book->path.empty()) {
+      if (!writeAtomically(*book, book->path, true, &error)) {
+        std::cerr << "Close: " << error << "\n";
+        return std::nullopt;
+      }
+    } else {
+      bool written = false;
+      for (int n = 1; n < 100000 && !written; ++n) {
+        const fs::path name = std::string("Book").append(std::to_string(n)).append(".xlsx");
+        if (fs::exists(fs::symlink_status(name))) continue;
+        written = writeAtomically(*book, name, false, &error);
+        if (written) {
+          std::error_code ec;
+          std::cerr << fs::absolute(name, ec).string() << "\n";
+          book->path = fs::absolute(name, ec).string();
+        } else if (errno != EEXIST) {
+          std::cerr << "Close: " << error << "\n";
+          return std::nullopt;
+        }
+      }
+      if (!written) return std::nullopt;
+    }
+    book->markSaved();
+  }
+  state.chartSelection.reset();
+  state.close(book);
+  return ole::Value(true);
+}
+
+namespace {
+
+// The program's full path when `name` is found on PATH.
+std::optional<std::string> onPath(const char* name) {
+  const char* path = std::getenv("PATH");
+  std::string_view rest = path ? path : "";
+  while (true) {
+    const auto colon = rest.find(':');
+    const std::string dir(rest.substr(0, colon));
+    const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
+    if (::access(full.c_str(), X_OK) == 0) return full;
+    if (colon == std::string_view::npos) return std::nullopt;
+    rest.remove_prefix(colon + 1);
+  }
+}
+
+// Runs the program with its arguments (no shell), its output to /dev/null; its exit status,
+// or -1 when it could not be started.
+int run(const std::string& program, const std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(program.c_str()));
+  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (started != 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct TempFolder {
+  std::string path;
+  TempFolder() {
+    std::string t = (fs::temp_directory_path() / "orvex-print-XXXXXX").string();
+    if (::mkdtemp(t.data())) path = t;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path.empty()) fs::remove_all(path, ec);
+  }
+};
+
+ole::Result refusePrint(const std::string& why) {
+  std::cerr << "PrintOut: " << why << "\n";
+  return std::nullopt;
+}
+
+}  // namespace
+
+// PrintOut(From, To, Copies, ...): the sheet alone is written to a workbook, turned into PDF
+// by LibreOffice and handed to the print service's lp with the number of copies.
+ole::Result printOut(Workbook& book, Worksheet& ws, const ole::Args& args) {
+  std::int64_t copies = 1;
+  if (const ole::Value* c = arg(args, 2)) {
+    const auto n = integerOf(*c);
+    if (!n || *n < 1 || *n > 999) return std::nullopt;
+    copies = *n;
+  }
+  const auto lp = onPath("lp");
+  if (!lp) return refusePrint("no print service: the lp command is not installed");
+  const auto office = onPath("soffice");
+  if (!office) return refusePrint("LibreOffice (soffice) is needed to print and is not installed");
+  TempFolder dir;
+  if (dir.path.empty())
+    return refusePrint(std::string("no temporary folder: ") + std::strerror(errno));
+  const std::string xlsx = dir.path + "/sheet.xlsx", pdf = dir.path + "/sheet.pdf";
+  std::string error;
+  book.printOnly = book.indexOf(ws);
+  const bool written = writeXlsx(book, xlsx, &error);
+  book.printOnly.reset();
+  if (!written) return refusePrint(error);
+  if (run(*office,
+          {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.path + "/profile",
+           "--convert-to", "pdf", "--outdir", dir.path, xlsx}) != 0 ||
+      !fs::exists(pdf))
+    return refusePrint("LibreOffice could not turn the sheet into PDF");
+  if (run(*lp, {"-n", std::to_string(copies), pdf}) != 0)
+    return refusePrint("the print service refused the job");
+  return ole::Value(true);
+}
+
+}  // namespace sheet

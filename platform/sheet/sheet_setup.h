@@ -1,0 +1,71 @@
+#pragma once
+// What a worksheet keeps besides its cells: page set-up, protection, its automatic filter and
+// its charts, and what a chart is.
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/sheet/address.h"
+
+namespace sheet {
+
+class Worksheet;
+
+struct PageSetup {
+  int paperSize = 9;    // the spreadsheet's paper codes (9 is A4, 1 Letter)
+  int orientation = 1;  // 1 portrait, 2 landscape
+  // Margins in points.
+  double top = 54, bottom = 54, left = 50.4, right = 50.4;
+  // Left, centre and right header, then the same of the footer, in the spreadsheet's codes.
+  std::array<std::string, 6> headerFooter;
+};
+
+struct Protection {
+  bool on = false;
+  std::string password;  // Windows-1252
+  bool drawingObjects = true, contents = true, scenarios = true;
+};
+
+// The outline and filling of a chart element, by the spreadsheet's codes; 0: automatic.
+struct ChartFrame {
+  int borderColor = 0, borderWeight = 2, borderLine = 0, interiorColor = 0;
+};
+
+struct ChartAxis {
+  bool hasTitle = false;
+  std::string title;
+  bool majorGridlines = false, minorGridlines = false;
+};
+
+struct Chart {
+  int type = 51;  // the spreadsheet's chart type code (51: clustered columns)
+  std::weak_ptr<Worksheet> source;
+  Area sourceArea;
+  bool hasTitle = false;
+  std::string title;
+  std::array<ChartAxis, 3> axes;  // category, value, series
+  int legendPosition = -4152;     // right
+  int dataLabels = -4142;         // none
+  bool hasDataTable = false, dataTableLegendKey = false;
+  ChartFrame chartArea, plotArea;
+  int anchorRow = 1, anchorCol = 1;  // top left cell, for a chart placed on a worksheet
+};
+
+// One series of a chart, as its source range gives it: the cell naming it (row 0 when
+// none), its categories (none when count is 0) and its values.
+struct ChartSeries {
+  int nameRow = 0, nameCol = 0;
+  std::optional<Area> categories;
+  Area values;
+};
+
+// Series in columns when the data has at least as many rows as columns, else in rows; a
+// first row or column of texts names the series and gives the categories.
+std::vector<ChartSeries> chartSeries(const Chart& chart);
+
+// The chart types this spreadsheet draws.
+bool knownChartType(int code);
+
+}  // namespace sheet

@@ -1,0 +1,158 @@
+#include "platform/sheet/xlsx_charts.h"
+
+#include "platform/text/cp1252.h"
+
+namespace sheet {
+
+namespace {
+
+std::uint8_t chartType(int code) {
+  switch (code) {
+    case 52:
+      return LXW_CHART_COLUMN_STACKED;
+    case 53:
+      return LXW_CHART_COLUMN_STACKED_PERCENT;
+    case 57:
+      return LXW_CHART_BAR;
+    case 58:
+      return LXW_CHART_BAR_STACKED;
+    case 59:
+      return LXW_CHART_BAR_STACKED_PERCENT;
+    case 4:
+    case 65:
+      return LXW_CHART_LINE;
+    case 63:
+    case 66:
+      return LXW_CHART_LINE_STACKED;
+    case 64:
+    case 67:
+      return LXW_CHART_LINE_STACKED_PERCENT;
+    case 5:
+    case 69:
+      return LXW_CHART_PIE;
+    case -4120:
+      return LXW_CHART_DOUGHNUT;
+    case 1:
+      return LXW_CHART_AREA;
+    case 76:
+      return LXW_CHART_AREA_STACKED;
+    case 77:
+      return LXW_CHART_AREA_STACKED_PERCENT;
+    case -4169:
+      return LXW_CHART_SCATTER;
+    case 74:
+      return LXW_CHART_SCATTER_STRAIGHT_WITH_MARKERS;
+    case 75:
+      return LXW_CHART_SCATTER_STRAIGHT;
+    case 72:
+      return LXW_CHART_SCATTER_SMOOTH_WITH_MARKERS;
+    case 73:
+      return LXW_CHART_SCATTER_SMOOTH;
+    case -4151:
+      return LXW_CHART_RADAR;
+    case 81:
+      return LXW_CHART_RADAR_WITH_MARKERS;
+    case 82:
+      return LXW_CHART_RADAR_FILLED;
+  }
+  return LXW_CHART_COLUMN;
+}
+
+bool hasAxes(std::uint8_t type) {
+  return type != LXW_CHART_PIE && type != LXW_CHART_DOUGHNUT;
+}
+
+bool takesDataTable(std::uint8_t type) {
+  return (type >= LXW_CHART_AREA && type <= LXW_CHART_COLUMN_STACKED_PERCENT) ||
+         (type >= LXW_CHART_LINE && type <= LXW_CHART_LINE_STACKED_PERCENT);
+}
+
+std::uint8_t legendPosition(int code) {
+  switch (code) {
+    case -4107:
+      return LXW_CHART_LEGEND_BOTTOM;
+    case 2:
+      return LXW_CHART_LEGEND_TOP_RIGHT;
+    case -4131:
+      return LXW_CHART_LEGEND_LEFT;
+    case -4160:
+      return LXW_CHART_LEGEND_TOP;
+  }
+  return LXW_CHART_LEGEND_RIGHT;
+}
+
+void frame(lxw_chart* ch, const ChartFrame& f, bool chartArea) {
+  const ChartFrame standard;
+  if (f.borderColor != standard.borderColor || f.borderWeight != standard.borderWeight ||
+      f.borderLine != standard.borderLine) {
+    lxw_chart_line line{};
+    line.color = f.borderColor ? paletteColor(f.borderColor).value_or(0) : lxw_color_t(0);
+    line.none = f.borderLine == -4142;
+    line.width = f.borderWeight == 1       ? 0.25f
+                 : f.borderWeight == -4138 ? 1.5f
+                 : f.borderWeight == 4     ? 2.25f
+                                           : 0.75f;
+    line.dash_type = f.borderLine == -4115   ? LXW_CHART_LINE_DASH_DASH
+                     : f.borderLine == -4118 ? LXW_CHART_LINE_DASH_ROUND_DOT
+                     : f.borderLine == 4     ? LXW_CHART_LINE_DASH_DASH_DOT
+                     : f.borderLine == 5     ? LXW_CHART_LINE_DASH_LONG_DASH_DOT_DOT
+                                             : LXW_CHART_LINE_DASH_SOLID;
+    (chartArea ? chart_chartarea_set_line : chart_plotarea_set_line)(ch, &line);
+  }
+  if (f.interiorColor) {
+    lxw_chart_fill fill{};
+    fill.color = paletteColor(f.interiorColor).value_or(0xFFFFFF);
+    (chartArea ? chart_chartarea_set_fill : chart_plotarea_set_fill)(ch, &fill);
+  }
+}
+
+}  // namespace
+
+lxw_chart* addChart(lxw_workbook* wb, const Workbook& book, const Chart& chart,
+                    const std::vector<std::string>& names) {
+  const auto source = chart.source.lock();
+  const auto index = source ? book.indexOf(*source) : std::nullopt;
+  const auto series = chartSeries(chart);
+  if (!index || series.empty()) return nullptr;
+  const std::string& sheet = names[*index];
+  const std::uint8_t type = chartType(chart.type);
+  lxw_chart* ch = workbook_add_chart(wb, type);
+  if (!ch) return nullptr;
+  for (const ChartSeries& s : series) {
+    lxw_chart_series* out = chart_add_series(ch, nullptr, nullptr);
+    if (s.categories)
+      chart_series_set_categories(out, sheet.c_str(), s.categories->r1 - 1, s.categories->c1 - 1,
+                                  s.categories->r2 - 1, s.categories->c2 - 1);
+    chart_series_set_values(out, sheet.c_str(), s.values.r1 - 1, s.values.c1 - 1, s.values.r2 - 1,
+                            s.values.c2 - 1);
+    if (s.nameRow) chart_series_set_name_range(out, sheet.c_str(), s.nameRow - 1, s.nameCol - 1);
+    if (chart.dataLabels != -4142) {
+      chart_series_set_labels(out);
+      const bool category = chart.dataLabels == 4 || chart.dataLabels == 5;
+      chart_series_set_labels_options(out, LXW_FALSE, category, chart.dataLabels == 2);
+      if (chart.dataLabels == 3 || chart.dataLabels == 5) chart_series_set_labels_percentage(out);
+    }
+  }
+  if (chart.hasTitle && !chart.title.empty())
+    chart_title_set_name(ch, text::toUtf8(chart.title).c_str());
+  if (hasAxes(type)) {
+    lxw_chart_axis* axes[] = {ch->x_axis, ch->y_axis};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const ChartAxis& a = chart.axes[i];
+      if (a.hasTitle && !a.title.empty())
+        chart_axis_set_name(axes[i], text::toUtf8(a.title).c_str());
+      chart_axis_major_gridlines_set_visible(axes[i], a.majorGridlines);
+      chart_axis_minor_gridlines_set_visible(axes[i], a.minorGridlines);
+    }
+  }
+  chart_legend_set_position(ch, legendPosition(chart.legendPosition));
+  if (chart.hasDataTable && takesDataTable(type)) {
+    chart_set_table(ch);
+    chart_set_table_grid(ch, LXW_TRUE, LXW_TRUE, LXW_TRUE, chart.dataTableLegendKey);
+  }
+  frame(ch, chart.chartArea, true);
+  frame(ch, chart.plotArea, false);
+  return ch;
+}
+
+}  // namespace sheet
