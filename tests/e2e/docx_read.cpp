@@ -73,8 +73,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
     return std::nullopt;
   }
   const std::string dump = path + ".dump.txt";
-  const int rc = runCommand("/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + path + "' >'" + dump +
-                            "' 2>&1");
+  const int rc =
+      runCommand("/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + path + "' >'" + dump + "' 2>&1");
   if (rc == 77) {
     why = "python3-docx is not installed for /usr/bin/python3";
     return std::nullopt;
@@ -96,8 +96,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
       f[1] = text::fromUtf8(f[1]);
       (f[0] == "header" ? out.header : out.footer).emplace_back(f.begin() + 1, f.end());
     } else if (f[0] == "para" && f.size() >= 3) {
-      out.paragraphs.push_back({std::atoi(f[1].c_str()), text::fromUtf8(f[2]),
-                                f.size() > 3 ? f[3] : std::string()});
+      out.paragraphs.push_back(
+          {std::atoi(f[1].c_str()), text::fromUtf8(f[2]), f.size() > 3 ? f[3] : std::string()});
     }
   }
   return out;

@@ -6,10 +6,10 @@
 
 #include <array>
 #include <cstdlib>
-#include <optional>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,10 +111,11 @@ demo::DataSet fixture() {
     return l;
   };
   d.formulaIngredients = {
-      line(1, 1, {60, 60.1, 0.2, 10, 70, 5, 9, 0.5, 12.5, 8, 0.25, 6.25, 1.5, 37.5, 0.15, 55, 0.25,
-                  65}),
-      line(1, 2, {40, 39.9, 0.45, 0, 50, 45, 41, -0.75, -18.75, 42, -0.5, -12.5, -2, -50, 0.4, 35,
-                  0.5, 45}),
+      line(1, 1,
+           {60, 60.1, 0.2, 10, 70, 5, 9, 0.5, 12.5, 8, 0.25, 6.25, 1.5, 37.5, 0.15, 55, 0.25, 65}),
+      line(1, 2,
+           {40, 39.9, 0.45, 0, 50, 45, 41, -0.75, -18.75, 42, -0.5, -12.5, -2, -50, 0.4, 35, 0.5,
+            45}),
       line(1, 3, {0, 0, 0.1, 0, 10, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}),
       line(1, 4, {0, 0, 0.15, 0, 10, 3, 0, 0, 0, 0, 0, 0, 0.75, 0, 0.1, 0, 0.12, 2.5}),
       line(2, 1, {70, 70.2, 0.2, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
@@ -130,8 +131,8 @@ demo::DataSet fixture() {
   protein.ahorroFlex = 0.0625;
   protein.pesosFlex = 1.5625;
   protein.pesosMax = 12.5;
-  d.formulaNutrients = {protein, {1, 1, 2, 2.86, 2.8, 0, 0}, {1, 2, 1, 19.15, 18, 20, 0},
-                        {1, 2, 2, 2.97, 2.8, 0, 0}};
+  d.formulaNutrients = {
+      protein, {1, 1, 2, 2.86, 2.8, 0, 0}, {1, 2, 1, 19.15, 18, 20, 0}, {1, 2, 2, 2.97, 2.8, 0, 0}};
   return d;
 }
 
@@ -179,9 +180,11 @@ struct NumberCell {
 
 // Every listed cell as our reader and openpyxl find it, the widths, the cursor on A1; what
 // openpyxl read, when it could.
-std::optional<e2e::StyledBook> expectWorkbook(const std::string& path, const std::vector<TextCell>& texts,
-                    const std::vector<NumberCell>& numbers, const std::vector<const char*>& empty,
-                    const std::map<std::string, double>& widths) {
+std::optional<e2e::StyledBook> expectWorkbook(const std::string& path,
+                                              const std::vector<TextCell>& texts,
+                                              const std::vector<NumberCell>& numbers,
+                                              const std::vector<const char*>& empty,
+                                              const std::map<std::string, double>& widths) {
   std::string why;
   const auto ours = e2e::readWithOurReader(path, why);
   EXPECT_TRUE(ours) << why;
@@ -220,17 +223,38 @@ std::optional<e2e::StyledBook> expectWorkbook(const std::string& path, const std
   for (const NumberCell& c : numbers) {
     SCOPED_TRACE(c.ref);
     EXPECT_EQ(styled->cells.at(c.ref).numberFormat, c.format);
-    if (*c.formula) EXPECT_EQ(styled->cells.at(c.ref).formula, "=" + std::string(c.formula));
+    if (*c.formula) {
+      EXPECT_EQ(styled->cells.at(c.ref).formula, "=" + std::string(c.formula));
+    }
   }
   for (const TextCell& c : texts) {
     EXPECT_EQ(styled->cells.at(c.ref).value, text::toUtf8(c.text)) << c.ref;
   }
   for (const auto& [column, width] : widths) {
-    ASSERT_TRUE(styled->widths.count(column)) << column;
-    EXPECT_NEAR(styled->widths.at(column), width, 0.8) << column;
+    EXPECT_TRUE(styled->widths.count(column)) << column;
+    if (styled->widths.count(column)) {
+      EXPECT_NEAR(styled->widths.at(column), width, 0.8) << column;
+    }
   }
   EXPECT_EQ(styled->activeCell, "A1");
   return styled;
+}
+
+// The first row of each AutoFormat range takes the preset's heading look; the rows above it keep
+// none.
+void expectRangeHeads(const std::optional<e2e::StyledBook>& styled,
+                      const std::vector<const char*>& heads,
+                      const std::vector<const char*>& plain) {
+  if (!styled) return;
+  for (const char* ref : heads) {
+    ASSERT_TRUE(styled->cells.count(ref)) << ref;
+    EXPECT_TRUE(styled->cells.at(ref).bold) << ref;
+    EXPECT_NE(styled->cells.at(ref).fill, "") << ref;
+  }
+  for (const char* ref : plain) {
+    ASSERT_TRUE(styled->cells.count(ref)) << ref;
+    EXPECT_EQ(styled->cells.at(ref).fill, "") << ref;
+  }
 }
 
 std::string complexCell() {
@@ -286,9 +310,11 @@ TEST_F(FormulaReportsRun, IngredientUsageWorkbook) {
       {"E16", 16 + kUsageSojaPollos, "General", "SUM(E14:E15)"},
   };
   // Ingredients 3 and 4 are used by no active formula with an inclusion: no block.
-  if (const auto styled =
-          expectWorkbook(path, texts, numbers, {"A2", "A5", "A11", "A17", "A18", "A19", "F10"},
-                         {{"A", 6}, {"B", 30}, {"C", 16}, {"D", 16}, {"E", 16}, {"F", 3}})) {
+  const auto styled =
+      expectWorkbook(path, texts, numbers, {"A2", "A5", "A11", "A17", "A18", "A19", "F10"},
+                     {{"A", 6}, {"B", 30}, {"C", 16}, {"D", 16}, {"E", 16}, {"F", 3}});
+  expectRangeHeads(styled, {"A7", "E7", "A13"}, {"A6", "B6", "A12"});
+  if (styled) {
     EXPECT_TRUE(styled->cells.at("A1").bold);
     EXPECT_EQ(styled->merges, std::vector<std::string>{"A1:F1"});
   }
@@ -340,8 +366,10 @@ TEST_F(FormulaReportsRun, NutrientParticipationWorkbook) {
       {"D22", 70.2 * (8.5 * 100 / 88) / 19.15, "##0.000"},
       {"D23", 29.8 * 44 / 19.15, "##0.000"},
   };
-  expectWorkbook(path, texts, numbers, {"A4", "A9", "A10", "A15", "B6", "F6", "A12"},
-                 {{"A", 12}, {"B", 6}, {"C", 25}, {"D", 14}, {"E", 14}, {"F", 6}});
+  expectRangeHeads(
+      expectWorkbook(path, texts, numbers, {"A4", "A9", "A10", "A15", "B6", "F6", "B12"},
+                     {{"A", 12}, {"B", 6}, {"C", 25}, {"D", 14}, {"E", 14}, {"F", 6}}),
+      {"A6", "E6", "A12"}, {"A5", "E5", "A11"});
 }
 
 TEST_F(FormulaReportsRun, SensitivityWorkbook) {
@@ -380,32 +408,34 @@ TEST_F(FormulaReportsRun, SensitivityWorkbook) {
   const char* money = "$###,##0.00";
   const char* nutLevel = "###,##0.0000";
   const std::vector<NumberCell> numbers = {
-      {"A7", 60, level},       {"B7", 1, "###0"},      {"D7", 10, level},
-      {"F7", 9, level},        {"G7", 0.5, money},     {"H7", 8, level},
-      {"I7", 0.25, money},     {"J7", 5, level},       {"K7", 1.5, money},
-      {"G8", 12.5, money},     {"I8", 6.25, money},    {"K8", 37.5, money},
-      {"A9", 40, level},       {"D9", 50, level},      {"K9", -2, money},
-      {"G10", -18.75, money},  {"I10", -12.5, money},  {"K10", -50, money},
-      {"A11", 0, level},       {"B11", 4, "###0"},     {"D11", 10, level},
-      {"J11", 3, level},       {"K11", 0.75, money},
-      {"A16", 22.7, nutLevel}, {"B16", 1, "###0"},     {"D16", 22, nutLevel},
-      {"F16", 22.5, nutLevel}, {"G16", 0.125, money},  {"H16", 22.25, nutLevel},
-      {"I16", 0.0625, money},  {"J16", 21, nutLevel},  {"K16", 0.5, money},
-      {"G17", 3.125, money},   {"I17", 1.5625, money}, {"K17", 12.5, money},
+      {"A7", 60, level},      {"B7", 1, "###0"},        {"D7", 10, level},
+      {"F7", 9, level},       {"G7", 0.5, money},       {"H7", 8, level},
+      {"I7", 0.25, money},    {"J7", 5, level},         {"K7", 1.5, money},
+      {"G8", 12.5, money},    {"I8", 6.25, money},      {"K8", 37.5, money},
+      {"A9", 40, level},      {"D9", 50, level},        {"K9", -2, money},
+      {"G10", -18.75, money}, {"I10", -12.5, money},    {"K10", -50, money},
+      {"A11", 0, level},      {"B11", 4, "###0"},       {"D11", 10, level},
+      {"J11", 3, level},      {"K11", 0.75, money},     {"A16", 22.7, nutLevel},
+      {"B16", 1, "###0"},     {"D16", 22, nutLevel},    {"F16", 22.5, nutLevel},
+      {"G16", 0.125, money},  {"H16", 22.25, nutLevel}, {"I16", 0.0625, money},
+      {"J16", 21, nutLevel},  {"K16", 0.5, money},      {"G17", 3.125, money},
+      {"I17", 1.5625, money}, {"K17", 12.5, money},
   };
-  expectWorkbook(path, texts, numbers,
-                 {"E6", "A8", "B8", "C8", "D8", "A12", "A13", "A17", "A18", "A19", "A20"},
-                 {{"A", 12},
-                  {"B", 6},
-                  {"C", 25},
-                  {"D", 12},
-                  {"E", 4},
-                  {"F", 14},
-                  {"G", 14},
-                  {"H", 14},
-                  {"I", 14},
-                  {"J", 14},
-                  {"K", 14}});
+  const auto styled =
+      expectWorkbook(path, texts, numbers,
+                     {"E6", "A8", "B8", "C8", "D8", "A12", "A13", "A17", "A18", "A19", "A20"},
+                     {{"A", 12},
+                      {"B", 6},
+                      {"C", 25},
+                      {"D", 12},
+                      {"E", 4},
+                      {"F", 14},
+                      {"G", 14},
+                      {"H", 14},
+                      {"I", 14},
+                      {"J", 14},
+                      {"K", 14}});
+  expectRangeHeads(styled, {"C5", "C14"}, {"A3", "A1"});
 }
 
 TEST_F(FormulaReportsRun, PriceAnalysisWorkbook) {
@@ -437,24 +467,26 @@ TEST_F(FormulaReportsRun, PriceAnalysisWorkbook) {
   const char* price = "$###,##0.0000";
   const char* percent = "##0.0000";
   const std::vector<NumberCell> numbers = {
-      {"A7", 1, "###0"},   {"C7", 0.2, price},  {"D7", 60, percent}, {"E7", 0.15, price},
-      {"F7", 55, percent}, {"G7", 0.25, price}, {"H7", 65, percent}, {"A8", 2, "###0"},
-      {"C8", 0.45, price}, {"D8", 40, percent}, {"E8", 0.4, price},  {"F8", 35, percent},
-      {"G8", 0.5, price},  {"H8", 45, percent}, {"A9", 4, "###0"},   {"C9", 0.15, price},
-      {"D9", 0, percent},  {"E9", 0.1, price},  {"F9", 0, percent},  {"G9", 0.12, price},
-      {"H9", 2.5, percent}, {"A19", 1, "###0"}, {"D20", 30, percent},
+      {"A7", 1, "###0"},    {"C7", 0.2, price},  {"D7", 60, percent},  {"E7", 0.15, price},
+      {"F7", 55, percent},  {"G7", 0.25, price}, {"H7", 65, percent},  {"A8", 2, "###0"},
+      {"C8", 0.45, price},  {"D8", 40, percent}, {"E8", 0.4, price},   {"F8", 35, percent},
+      {"G8", 0.5, price},   {"H8", 45, percent}, {"A9", 4, "###0"},    {"C9", 0.15, price},
+      {"D9", 0, percent},   {"E9", 0.1, price},  {"F9", 0, percent},   {"G9", 0.12, price},
+      {"H9", 2.5, percent}, {"A19", 1, "###0"},  {"D20", 30, percent},
   };
   // Ingredient 3 is not available: never listed.
-  expectWorkbook(path, texts, numbers, {"A4", "A10", "B10", "A11", "A12", "A21"},
-                 {{"A", 6}, {"B", 25}, {"C", 14}, {"D", 14}, {"E", 14}, {"F", 14}, {"G", 14},
-                  {"H", 14}});
+  expectRangeHeads(
+      expectWorkbook(
+          path, texts, numbers, {"A4", "A10", "B10", "A11", "A12", "A21"},
+          {{"A", 6}, {"B", 25}, {"C", 14}, {"D", 14}, {"E", 14}, {"F", 14}, {"G", 14}, {"H", 14}}),
+      {"B5", "B17"}, {"A3", "D3"});
 }
 
 // --- Documents ------------------------------------------------------------------------------
 
 struct Line {
-  std::string text;      // Windows-1252
-  std::string format;    // "size|bold|underline" of Courier New, "" for an empty line
+  std::string text;    // Windows-1252
+  std::string format;  // "size|bold|underline" of Courier New, "" for an empty line
   int breaks = 0;
 };
 
@@ -486,11 +518,13 @@ void expectDocument(const std::string& path, const char* title, const std::vecto
       EXPECT_EQ(read->paragraphs[i].formats, "Courier New|" + lines[i].format);
     }
   }
-  EXPECT_EQ(read->page, (std::vector<std::string>{"595.3", "841.9", "0", "100", "100", "40", "25"}));
+  EXPECT_EQ(read->page,
+            (std::vector<std::string>{"595.3", "841.9", "0", "100", "100", "40", "25"}));
   EXPECT_EQ(read->header, (std::vector<std::vector<std::string>>{
                               {title, "Time New Roman", "16", "1", "1", "000080", "1"}}));
-  EXPECT_EQ(read->footer, (std::vector<std::vector<std::string>>{
-                              {"KELT Velmorinda", "Time New Roman", "9", "0", "0", "FF0000", "1"}}));
+  EXPECT_EQ(read->footer,
+            (std::vector<std::vector<std::string>>{
+                {"KELT Velmorinda", "Time New Roman", "9", "0", "0", "FF0000", "1"}}));
 }
 
 std::vector<Line> formulaHeading(int code, const char* name, int batch, const char* size) {
@@ -547,7 +581,8 @@ TEST_F(FormulaReportsRun, IngredientUsageDocument) {
 TEST_F(FormulaReportsRun, NutrientParticipationDocument) {
   const std::string path = produce(24);
   if (HasFailure()) return;
-  const std::string heading = ansi("%/Ración  Cod. Ingrediente                Contribución %    Aporte/Kg.   .");
+  const std::string heading =
+      ansi("%/Ración  Cod. Ingrediente                Contribución %    Aporte/Kg.   .");
   const auto nutrient = [](int code, const char* name, double sol, const char* unit) {
     return Line{"Nutriente: " + pic(code, "N4") + " " + pad(ansi(name), 25) + " " +
                     pic(sol, "N15.4") + " " + pad(unit, 5) + " ",
@@ -555,9 +590,8 @@ TEST_F(FormulaReportsRun, NutrientParticipationDocument) {
   };
   const auto row = [](double sol, int code, const char* name, double contribution, double valor,
                       const char* unit) {
-    return Line{pic(sol, "N8.4") + "  " + pic(code, "N4") + " " + pad(ansi(name), 25) +
-                    blanks(5) + pic(contribution, "N7.3") + " " + pic(valor, "N15.4") + " " +
-                    pad(unit, 5),
+    return Line{pic(sol, "N8.4") + "  " + pic(code, "N4") + " " + pad(ansi(name), 25) + blanks(5) +
+                    pic(contribution, "N7.3") + " " + pic(valor, "N15.4") + " " + pad(unit, 5),
                 "8|0|0"};
   };
   std::vector<Line> lines = formulaHeading(1, "Ración ponedoras", 1000, "10|1|0");
@@ -586,8 +620,8 @@ TEST_F(FormulaReportsRun, NutrientParticipationDocument) {
                  {"", "", 1},
                  {"", ""}});
   ASSERT_EQ(lines[5].text.size(), 64u);
-  EXPECT_EQ(lines[7].text, ansi(" 60.0000     1 Maíz amarillo                22.467          8.5000 "
-                                "%    "));
+  EXPECT_EQ(lines[7].text, ansi(" 60.0000     1 Maíz amarillo") + blanks(18) + "22.467" +
+                               blanks(10) + "8.5000 %    ");
   expectDocument(path, "ANALISIS DE PARTICIPACION NUTRICIONAL", lines);
 }
 
@@ -619,8 +653,12 @@ TEST_F(FormulaReportsRun, SensitivityDocument) {
              pic(f[8], money),
          "7|0|0"}};
   };
-  const std::string ingredientHeading = ansi("Cod. Nombre                      Lim.Sensible   R.Lin.%  R.Lineal $   Ud.R.%  Ud.Relaj.$  S/Lím.%     S/Lím.$");
-  const std::string nutrientHeading = ansi("Cod. Nombre                     Lim.Sensible    Rel.Lineal   Rel.Lin.$   Ud.Realaj. Ud.Relaj.$   S/Límites     S/Lím.$");
+  const std::string ingredientHeading = ansi(
+      "Cod. Nombre                      Lim.Sensible   R.Lin.%  R.Lineal $   Ud.R.%  Ud.Relaj.$  "
+      "S/Lím.%     S/Lím.$");
+  const std::string nutrientHeading = ansi(
+      "Cod. Nombre                     Lim.Sensible    Rel.Lineal   Rel.Lin.$   Ud.Realaj. "
+      "Ud.Relaj.$   S/Límites     S/Lím.$");
   const auto sections = [&](std::vector<Line>& lines, const std::vector<Line>& ingredients,
                             const std::vector<Line>& nutrients) {
     lines.push_back({"Ingredientes", "9|1|0"});
@@ -633,8 +671,8 @@ TEST_F(FormulaReportsRun, SensitivityDocument) {
     lines.push_back({"", "", 1});
   };
   std::vector<Line> lines = formulaHeading(1, "Ración ponedoras", 1000, "10|1|0");
-  std::vector<Line> ingredients = ingredient(1, "Maíz amarillo", 10, true,
-                                             {9, 0.5, 8, 0.25, 5, 1.5, 12.5, 6.25, 37.5});
+  std::vector<Line> ingredients =
+      ingredient(1, "Maíz amarillo", 10, true, {9, 0.5, 8, 0.25, 5, 1.5, 12.5, 6.25, 37.5});
   append(ingredients, ingredient(2, "Harina de soja", 50, false,
                                  {41, -0.75, 42, -0.5, 45, -2, -18.75, -12.5, -50}));
   append(ingredients, ingredient(4, "Avena", 10, false, {0, 0, 0, 0, 3, 0.75, 0, 0, 0}));
@@ -646,15 +684,18 @@ TEST_F(FormulaReportsRun, SensitivityDocument) {
   lines.push_back({"", ""});
   ASSERT_EQ(lines[6].text.size(), 109u);
   ASSERT_EQ(lines[7].text.size(), 109u);
-  EXPECT_EQ(lines[7].text, ansi("   1 Maíz amarillo             10.0000 Mínimo   9.0000       $0.50 "
-                                "  8.0000       $0.25   5.0000       $1.50"));
+  EXPECT_EQ(lines[7].text, ansi("   1 Maíz amarillo") + blanks(14) +
+                               ansi("10.0000 Mínimo   9.0000       $0.50   8.0000       $0.25   "
+                                    "5.0000       $1.50"));
   expectDocument(path, "ANALISIS DE SENSIBILIDAD", lines);
 }
 
 TEST_F(FormulaReportsRun, PriceAnalysisDocument) {
   const std::string path = produce(26);
   if (HasFailure()) return;
-  const std::string heading = "Cod. Ingrediente                 Precio Actual   % Actual      Precio -   % -         Precio +   % +  .";
+  const std::string heading =
+      "Cod. Ingrediente                 Precio Actual   % Actual      Precio -   % -         "
+      "Precio +   % +  .";
   const char* price = "N$-13.4";
   const auto row = [&](int code, const char* name, std::array<double, 6> f) {
     return Line{pic(code, "N4") + " " + pad(ansi(name), 25) + " " + pic(f[0], price) + blanks(5) +
@@ -664,7 +705,8 @@ TEST_F(FormulaReportsRun, PriceAnalysisDocument) {
   };
   const auto head = [&](int code, const char* name, int batch, double produccion) {
     std::vector<Line> lines = formulaHeading(code, name, batch, "10|1|0");
-    lines.insert(lines.end() - 1, {ansi("Producción: ") + pic(produccion, "N5") + " Tn.", "10|1|0"});
+    lines.insert(lines.end() - 1,
+                 {ansi("Producción: ") + pic(produccion, "N5") + " Tn.", "10|1|0"});
     lines.push_back({heading, "8|1|1"});
     return lines;
   };
@@ -681,8 +723,9 @@ TEST_F(FormulaReportsRun, PriceAnalysisDocument) {
                  {"", ""},
                  {"", ""}});
   ASSERT_EQ(heading.size(), 103u);
-  EXPECT_EQ(lines[7].text, ansi("   1 Maíz amarillo                  $0.2000      60.0000       "
-                                "$0.1500  55.0000       $0.2500  65.0000"));
+  EXPECT_EQ(lines[7].text,
+            ansi("   1 Maíz amarillo") + blanks(19) +
+                "$0.2000      60.0000       $0.1500  55.0000       $0.2500  65.0000");
   expectDocument(path, "ANALISIS DE PRECIOS", lines);
 }
 
@@ -697,11 +740,11 @@ TEST_F(FormulaReportsRun, OfficeSoftwareLaysOutAWorkbookAndADocument) {
   const std::string document = produce(24, "document");
   if (HasFailure()) return;
   std::string out;
-  const int status = e2e::runCommand(
-      "timeout 300 soffice --headless -env:UserInstallation=file://" + folder.path() +
-          "/lo-profile --convert-to pdf --outdir " + folder.path() + " '" + book + "' '" +
-          document + "' 2>&1",
-      &out);
+  const int status =
+      e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
+                          folder.path() + "/lo-profile --convert-to pdf --outdir " + folder.path() +
+                          " '" + book + "' '" + document + "' 2>&1",
+                      &out);
   ASSERT_EQ(status, 0) << out;
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
       {"Book1.pdf",
