@@ -1,5 +1,10 @@
 #include "reports/data/nutrient_participation.h"
 
+#include <map>
+#include <optional>
+#include <utility>
+
+#include "platform/classlib/key_range_scan.h"
 #include "platform/runtime/real_compare.h"
 #include "tables/table_fields.h"
 
@@ -17,6 +22,29 @@ bool zero(double v) {
   return runtime::realEqual(v, 0);
 }
 
+// The complex's contents by ingredient and nutrient, read once: a report asks for each pair of
+// every formula, and one pass over the complex's part of ING_NUT costs less than those lookups.
+// A pair without a record reads 0, as a lookup that finds nothing does.
+class Contents {
+ public:
+  Contents(classlib::FileManager& ingNut, std::int16_t complex) {
+    ingNut.file()->clear();
+    I_N::COMPLEJO.set(ingNut.buffer(), complex);
+    classlib::scanKeyRange(ingNut, I_N::KINGREDIENTE, 1, [&] {
+      const files::RecordBytes& r = ingNut.buffer();
+      values_[{I_N::INGREDIENTE.get(r), I_N::NUTRIENTE.get(r)}] = I_N::VALOR.get(r);
+      return classlib::ScanStep::Continue;
+    });
+  }
+  double valor(std::int16_t ingredient, std::int16_t nutrient) const {
+    const auto it = values_.find({ingredient, nutrient});
+    return it == values_.end() ? 0 : it->second;
+  }
+
+ private:
+  std::map<std::pair<std::int16_t, std::int16_t>, double> values_;
+};
+
 }  // namespace
 
 double contribution(const Contribution& c) {
@@ -28,7 +56,7 @@ double contribution(const Contribution& c) {
 
 void walkNutrientParticipation(const ReportTables& t, std::int16_t complex,
                                const std::function<void(const ParticipationFormula&)>& each) {
-  classlib::FileManager& ingNut = t.ingNut;
+  std::optional<Contents> contents;
   // The formula's lines that can carry a nutrient are the same for every nutrient: read once.
   struct Line {
     std::int16_t ingrediente = 0;
@@ -45,6 +73,7 @@ void walkNutrientParticipation(const ReportTables& t, std::int16_t complex,
     forEachFormulaNutrient(
         t, head, [](const files::RecordBytes& fn) { return !zero(F_N::SOLUCION.get(fn)); },
         [&](const files::RecordBytes& fn, const files::RecordBytes& nut) {
+          if (!contents) contents.emplace(t.ingNut, complex);
           if (!linesRead) {
             linesRead = true;
             lines.clear();
@@ -64,12 +93,7 @@ void walkNutrientParticipation(const ReportTables& t, std::int16_t complex,
           n.solucion = F_N::SOLUCION.get(fn);
           const std::int16_t nutriente = F_N::NUTRIENTE.get(fn);
           for (const Line& line : lines) {
-            ingNut.file()->clear();
-            I_N::COMPLEJO.set(ingNut.buffer(), head.complejo);
-            I_N::INGREDIENTE.set(ingNut.buffer(), line.ingrediente);
-            I_N::NUTRIENTE.set(ingNut.buffer(), nutriente);
-            ingNut.fetch(I_N::KINGREDIENTE);
-            const double valor = I_N::VALOR.get(ingNut.buffer());
+            const double valor = contents->valor(line.ingrediente, nutriente);
             if (zero(valor)) continue;
             ContributionRow row;
             row.solucion = line.solucion;
