@@ -70,6 +70,7 @@ void walkIngredientUsage(const ReportTables& t, std::int16_t complex,
               formulas.fetch(FOR::KCODIGO);
               const files::RecordBytes& f = formulas.buffer();
               const double solucion = F_I::SOLUCION.get(fi);
+              // An inclusion within rounding noise of zero is no use of the ingredient.
               if (!runtime::realNotEqual(solucion, 0) || FOR::ACTIVA.get(f) == 0) {
                 return ScanStep::Continue;
               }

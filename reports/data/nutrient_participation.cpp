@@ -18,6 +18,8 @@ namespace F_N = tables::F_N;
 namespace NUT = tables::NUT;
 namespace I_N = tables::I_N;
 
+// Levels, inclusions and contents within rounding noise of zero count as none, so no share is
+// divided by a level that is not really there.
 bool zero(double v) {
   return runtime::realEqual(v, 0);
 }

@@ -64,6 +64,7 @@ struct NutrientFields {
 
 }  // namespace
 
+// An exact comparison: a minimum equal to the level without limits does not bind.
 bool bindsAtMinimum(double minimo, double ilimitado) {
   return minimo > ilimitado;
 }
@@ -77,6 +78,7 @@ void walkSensitivity(const ReportTables& t, std::int16_t complex,
                              [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
                                if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0)
                                  return;
+                               // A saving within rounding noise of zero is no saving.
                                if (runtime::realEqual(F_I::AHORROMAX.get(fi), 0)) return;
                                SensitivityRow row = figures<IngredientFields>(fi);
                                row.code = ING::CODIGO.get(ing);
