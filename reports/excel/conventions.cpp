@@ -1,5 +1,7 @@
 #include "reports/excel/conventions.h"
 
+#include <cmath>
+
 #include "platform/runtime/picture.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -34,7 +36,24 @@ void setColumnWidths(office::MSEXCELCLASS& excel,
 }
 
 std::string cellNumber(double value) {
+  // A cell holds no figure beyond this one. A larger one, like NaN or an infinity, goes in as
+  // the error value of a failed calculation, never as a number the file cannot carry.
+  constexpr double kLargestCellNumber = 9.99999999999999e307;
+  if (std::isfinite(value) && std::fabs(value) > kLargestCellNumber) return "#NUM!";
   return text::numberText(value);
+}
+
+std::string cellText(std::string_view tableText) {
+  const auto letter = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+  };
+  const std::size_t end = tableText.find_last_not_of(' ');
+  const std::string upper = text::upper(
+      end == std::string_view::npos ? std::string_view() : tableText.substr(0, end + 1));
+  const bool keepsItself = !tableText.empty() && letter(static_cast<unsigned char>(tableText[0])) &&
+                           upper != "TRUE" && upper != "FALSE";
+  if (keepsItself || tableText.empty()) return std::string(tableText);
+  return "'" + std::string(tableText);
 }
 
 }  // namespace reports::excel

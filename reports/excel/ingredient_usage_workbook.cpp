@@ -27,35 +27,33 @@ void EXCEL2(Context& context) {
 
   static const std::string kHeadings[] = {text::ansi("Cód."), text::ansi("Ración"), "%/Tn.",
                                           text::ansi("Producción (Tn)"), "Consumo"};
-  data::walkIngredientUsage(data::reportTables(), g.selectComplejo,
-                            [&](const data::UsageBlock& b) {
-                              row += 2;
-                              x.ASSIGNWITHFORMAT(row, 1, cellNumber(b.code), "###0");
-                              x.ASSIGN(row, 2, cellText(b.name));
-                              x.ASSIGNWITHFORMAT(row, 3, cellNumber(b.precio), "$ ###,###0.000");
+  data::walkIngredientUsage(data::reportTables(), g.selectComplejo, [&](const data::UsageBlock& b) {
+    row += 2;
+    x.ASSIGNWITHFORMAT(row, 1, cellNumber(b.code), "###0");
+    x.ASSIGN(row, 2, cellText(b.name));
+    x.ASSIGNWITHFORMAT(row, 3, cellNumber(b.precio), "$ ###,###0.000");
 
-                              ++row;
-                              for (std::int32_t c = 1; c <= 5; ++c) x.ASSIGN(row, c, kHeadings[c - 1]);
-                              const std::int32_t heading = row;
+    ++row;
+    for (std::int32_t c = 1; c <= 5; ++c) x.ASSIGN(row, c, kHeadings[c - 1]);
+    const std::int32_t heading = row;
 
-                              for (const data::UsageRow& r : b.rows) {
-                                ++row;
-                                x.ASSIGNWITHFORMAT(row, 1, cellNumber(r.formula), "###0");
-                                x.ASSIGN(row, 2, cellText(r.nombre));
-                                x.ASSIGNWITHFORMAT(row, 3, cellNumber(r.solucion), "###0.0000");
-                                x.ASSIGNWITHFORMAT(row, 4, cellNumber(r.produccion), "#####0.00");
-                                x.ASSIGNWITHFORMAT(row, 5, cellNumber(r.consumo), "###0.0000");
-                                x.SETNUMBERFORMAT(row, 5, "###,###,##0.00");
-                                x.ASSIGN(row, 6, cellText(b.unidad));
-                              }
+    for (const data::UsageRow& r : b.rows) {
+      ++row;
+      x.ASSIGNWITHFORMAT(row, 1, cellNumber(r.formula), "###0");
+      x.ASSIGN(row, 2, cellText(r.nombre));
+      x.ASSIGNWITHFORMAT(row, 3, cellNumber(r.solucion), "###0.0000");
+      x.ASSIGNWITHFORMAT(row, 4, cellNumber(r.produccion), "#####0.00");
+      x.ASSIGNWITHFORMAT(row, 5, cellNumber(r.consumo), "###0.0000");
+      x.SETNUMBERFORMAT(row, 5, "###,###,##0.00");
+      x.ASSIGN(row, 6, cellText(b.unidad));
+    }
 
-                              if (row > heading) {
-                                ++row;
-                                x.EXECFUNCTION("E" + n(row), "@SUM(E" + n(heading + 1) + ":E" +
-                                                                 n(row - 1) + ")");
-                                x.AUTOFORMAT("A" + n(heading) + ":F" + n(row), 12);
-                              }
-                            });
+    if (row > heading) {
+      ++row;
+      x.EXECFUNCTION("E" + n(row), "@SUM(E" + n(heading + 1) + ":E" + n(row - 1) + ")");
+      x.AUTOFORMAT("A" + n(heading) + ":F" + n(row), 12);
+    }
+  });
 
   setColumnWidths(x, {{"A", 6}, {"B", 30}, {"C", 16}, {"D", 16}, {"E", 16}, {"F", 3}});
   x.SELECT(1, 1);

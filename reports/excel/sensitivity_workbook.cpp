@@ -22,11 +22,17 @@ constexpr Formats kIngredient{"##0.0000"};
 constexpr Formats kNutrient{"###,##0.0000"};
 
 void writeHeadings(office::MSEXCELCLASS& x, std::int32_t row) {
-  static const std::string kHeadings[] = {
-      text::ansi("Solución"),      "Cod.",           "Nombre",
-      "Lim. Sensible",             "",               "Relaj. Lineal %",
-      "Relaj. Lineal $",           "Unidad de Relaj. %", "Unidad de Relaj. $",
-      text::ansi("Sin Límites %"), text::ansi("Sin Límites $")};
+  static const std::string kHeadings[] = {text::ansi("Solución"),
+                                          "Cod.",
+                                          "Nombre",
+                                          "Lim. Sensible",
+                                          "",
+                                          "Relaj. Lineal %",
+                                          "Relaj. Lineal $",
+                                          "Unidad de Relaj. %",
+                                          "Unidad de Relaj. $",
+                                          text::ansi("Sin Límites %"),
+                                          text::ansi("Sin Límites $")};
   for (std::int32_t c = 1; c <= 11; ++c) {
     if (c != 5) x.ASSIGN(row, c, kHeadings[c - 1]);
   }

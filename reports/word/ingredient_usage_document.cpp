@@ -10,13 +10,13 @@
 
 namespace reports::word {
 
-void WORD2(Context& context) {
+void WORD22(Context& context) {
   office::MSWORDCLASS& w = context.word;
   const data::ReportGlobals& g = context.globals;
   const std::string end(kLineEnd);
-  static const std::string kHeading = text::ansi("Cód. Ración") + std::string(32, ' ') +
-                                      "%/Tn." + std::string(2, ' ') + "Prod.(Tn.)" +
-                                      std::string(6, ' ') + "Consumo .";
+  static const std::string kHeading = text::ansi("Cód. Ración") + std::string(32, ' ') + "%/Tn." +
+                                      std::string(2, ' ') + "Prod.(Tn.)" + std::string(6, ' ') +
+                                      "Consumo .";
 
   documentSetUp(w, context.title);
   bodyStyle(w, 11);

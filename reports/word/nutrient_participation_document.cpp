@@ -10,12 +10,13 @@
 
 namespace reports::word {
 
-void WORD4(Context& context) {
+void WORD24(Context& context) {
   office::MSWORDCLASS& w = context.word;
   const data::ReportGlobals& g = context.globals;
   const std::string end(kLineEnd);
   static const std::string kRation = text::ansi("Ración: ");
-  static const std::string kHeading = text::ansi("%/Ración  Cod. Ingrediente                Contribución %    Aporte/Kg.   .");
+  static const std::string kHeading =
+      text::ansi("%/Ración  Cod. Ingrediente                Contribución %    Aporte/Kg.   .");
 
   documentSetUp(w, context.title);
   data::walkNutrientParticipation(

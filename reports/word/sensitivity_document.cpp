@@ -37,15 +37,19 @@ void sendItem(office::MSWORDCLASS& w, const data::SensitivityRow& i, const Secti
 
 }  // namespace
 
-void WORD5(Context& context) {
+void WORD25(Context& context) {
   office::MSWORDCLASS& w = context.word;
   const data::ReportGlobals& g = context.globals;
   const std::string end(kLineEnd);
   static const std::string kRation = text::ansi("Ración: ");
-  static const std::string kIngredientHeading = text::ansi("Cod. Nombre                      Lim.Sensible   R.Lin.%  R.Lineal $   Ud.R.%  Ud.Relaj.$  S/Lím.%     S/Lím.$");
-  static const std::string kNutrientHeading = text::ansi("Cod. Nombre                     Lim.Sensible    Rel.Lineal   Rel.Lin.$   Ud.Realaj. Ud.Relaj.$   S/Límites     S/Lím.$");
-  static const Section kIngredients{"N8.4", " ", text::ansi(" Mínimo "), text::ansi(" Máximo "), 56,
-                                    10};
+  static const std::string kIngredientHeading = text::ansi(
+      "Cod. Nombre                      Lim.Sensible   R.Lin.%  R.Lineal $   Ud.R.%  Ud.Relaj.$  "
+      "S/Lím.%     S/Lím.$");
+  static const std::string kNutrientHeading = text::ansi(
+      "Cod. Nombre                     Lim.Sensible    Rel.Lineal   Rel.Lin.$   Ud.Realaj. "
+      "Ud.Relaj.$   S/Límites     S/Lím.$");
+  static const Section kIngredients{"N8.4", " ", text::ansi(" Mínimo "), text::ansi(" Máximo "),
+                                    56,     10};
   static const Section kNutrients{"N_11.4", "", text::ansi(" Mín. "), text::ansi(" Máx. "), 59, 13};
 
   documentSetUp(w, context.title);

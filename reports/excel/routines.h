@@ -1,0 +1,13 @@
+#pragma once
+// The Excel report routines, one per report number.
+#include "reports/excel/context.h"
+
+namespace reports::excel {
+
+void EXCEL1(Context& context);  // solution workbook
+void EXCEL2(Context& context);  // ingredient usage
+void EXCEL4(Context& context);  // nutrient participation
+void EXCEL5(Context& context);  // sensitivity
+void EXCEL6(Context& context);  // price analysis
+
+}  // namespace reports::excel

@@ -1,0 +1,13 @@
+#pragma once
+// The Word report routines, one per report number.
+#include "reports/word/context.h"
+
+namespace reports::word {
+
+void WORD21(Context& context);  // solution document
+void WORD22(Context& context);  // ingredient usage
+void WORD24(Context& context);  // nutrient participation
+void WORD25(Context& context);  // sensitivity
+void WORD26(Context& context);  // price analysis
+
+}  // namespace reports::word
