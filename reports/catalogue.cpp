@@ -11,18 +11,26 @@ using excel::EXCEL1;
 using excel::EXCEL91;
 using excel::EXCEL92;
 using excel::EXCEL93;
+using excel::EXCEL2;
+using excel::EXCEL4;
+using excel::EXCEL5;
+using excel::EXCEL6;
 using word::WORD21;
+using word::WORD22;
+using word::WORD24;
+using word::WORD25;
+using word::WORD26;
 constexpr Side X = Side::excel;
 constexpr Side W = Side::word;
 
 // Numbers not listed (8, 15 to 20, 28, 33, 35 to 90, 94 and above) have no routine.
 constexpr CatalogueEntry kCatalogue[] = {
     {1, X, 21, "solution workbook", EXCEL1, nullptr},
-    {2, X, 22, "ingredient usage", nullptr, nullptr},
+    {2, X, 22, "ingredient usage", EXCEL2, nullptr},
     {3, X, 23, "ingredient nutrients", nullptr, nullptr},
-    {4, X, 24, "nutrient participation", nullptr, nullptr},
-    {5, X, 25, "sensitivity", nullptr, nullptr},
-    {6, X, 26, "price analysis", nullptr, nullptr},
+    {4, X, 24, "nutrient participation", EXCEL4, nullptr},
+    {5, X, 25, "sensitivity", EXCEL5, nullptr},
+    {6, X, 26, "price analysis", EXCEL6, nullptr},
     {7, X, 27, "nutrient sources", nullptr, nullptr},
     {9, X, 29, "usage change", nullptr, nullptr},
     {10, X, 30, "ration costing", nullptr, nullptr},
@@ -34,11 +42,11 @@ constexpr CatalogueEntry kCatalogue[] = {
     {92, X, 0, "nutrient matrix import", EXCEL92, nullptr},
     {93, X, 0, "matrix workbook import", EXCEL93, nullptr},
     {21, W, 1, "REPORTE DE SOLUCION", nullptr, WORD21},
-    {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, nullptr},
+    {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, WORD22},
     {23, W, 3, "REPORTE DE INGREDIENTES Y APORTES NUTRICIONALES", nullptr, nullptr},
-    {24, W, 4, "ANALISIS DE PARTICIPACION NUTRICIONAL", nullptr, nullptr},
-    {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, nullptr},
-    {26, W, 6, "ANALISIS DE PRECIOS", nullptr, nullptr},
+    {24, W, 4, "ANALISIS DE PARTICIPACION NUTRICIONAL", nullptr, WORD24},
+    {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, WORD25},
+    {26, W, 6, "ANALISIS DE PRECIOS", nullptr, WORD26},
     {27, W, 7, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES", nullptr, nullptr},
     {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, nullptr},
     {30, W, 10, "COSTEO DE RACIONES", nullptr, nullptr},

@@ -72,7 +72,7 @@ void fillIngredient(files::RecordBytes& r, const Ingredient& i) {
   T::ING::COMPLEJO.set(r, i.complex);
   T::ING::CODIGO.set(r, i.code);
   T::ING::NOMBRE.set(r, i.name);
-  T::ING::UNIDAD.set(r, "K");
+  T::ING::UNIDAD.set(r, i.unidad);
   (void)T::ING::MATSECA.set(r, i.matSeca);
   T::ING::TIPO.set(r, i.tipo);
   T::ING::DISPONIBLE.set(r, i.disponible ? 1 : 0);
@@ -112,6 +112,17 @@ void fillFormulaIngredient(files::RecordBytes& r, const FormulaIngredient& l) {
   T::F_I::MIN_SENS.set(r, l.minSens);
   T::F_I::MAX_SENS.set(r, l.maxSens);
   T::F_I::ORDENS.set(r, l.ordens);
+  T::F_I::SINREDONDEOS.set(r, l.sinRedondeos);
+  T::F_I::ILIMITADO.set(r, l.ilimitado);
+  T::F_I::LIMFLEX.set(r, l.limFlex);
+  T::F_I::LIMLIN.set(r, l.limLin);
+  T::F_I::AHORROFLEX.set(r, l.ahorroFlex);
+  T::F_I::AHORROLIN.set(r, l.ahorroLin);
+  T::F_I::PESOSLIN.set(r, l.pesosLin);
+  T::F_I::PESOSFLEX.set(r, l.pesosFlex);
+  T::F_I::PESOSMAX.set(r, l.pesosMax);
+  T::F_I::INCLUSIONMIN.set(r, l.inclusionMin);
+  T::F_I::INCLUSIONMAX.set(r, l.inclusionMax);
 }
 
 void fillFormulaNutrient(files::RecordBytes& r, const FormulaNutrient& n) {
@@ -123,6 +134,14 @@ void fillFormulaNutrient(files::RecordBytes& r, const FormulaNutrient& n) {
   T::F_N::SOLUCION.set(r, n.solucion);
   T::F_N::AHORROMAX.set(r, n.ahorroMax);
   T::F_N::IMPRIMIR.set(r, 1);
+  T::F_N::ILIMITADO.set(r, n.ilimitado);
+  T::F_N::LIMFLEX.set(r, n.limFlex);
+  T::F_N::LIMLIN.set(r, n.limLin);
+  T::F_N::AHORROFLEX.set(r, n.ahorroFlex);
+  T::F_N::AHORROLIN.set(r, n.ahorroLin);
+  T::F_N::PESOSLIN.set(r, n.pesosLin);
+  T::F_N::PESOSFLEX.set(r, n.pesosFlex);
+  T::F_N::PESOSMAX.set(r, n.pesosMax);
 }
 
 void fillMatrix(files::RecordBytes& r, const MatrixValue& m) {

@@ -24,6 +24,8 @@ struct Ingredient {
   std::uint8_t tipo = 1;
   bool disponible = true;
   double precio = 0;  // per kilogram
+  // Reports on usage and sensitivity.
+  std::string unidad = "K";  // ING:UNIDAD, "T" for tonnes
 };
 
 struct Nutrient {
@@ -58,6 +60,18 @@ struct FormulaIngredient {
   double maxSens = 0;
   double ahorroMax = 0;
   std::string ordens;  // sort text, blank for most lines
+  // Reports on usage, participation, sensitivity and prices.
+  double sinRedondeos = 0;
+  double ilimitado = 0;
+  double limFlex = 0;
+  double limLin = 0;
+  double ahorroFlex = 0;
+  double ahorroLin = 0;
+  double pesosLin = 0;
+  double pesosFlex = 0;
+  double pesosMax = 0;
+  double inclusionMin = 0;
+  double inclusionMax = 0;
 };
 
 struct FormulaNutrient {
@@ -68,6 +82,15 @@ struct FormulaNutrient {
   double minimo = 0;
   double maximo = 0;
   double ahorroMax = 0;
+  // The sensitivity report's figures.
+  double ilimitado = 0;
+  double limFlex = 0;
+  double limLin = 0;
+  double ahorroFlex = 0;
+  double ahorroLin = 0;
+  double pesosLin = 0;
+  double pesosFlex = 0;
+  double pesosMax = 0;
 };
 
 struct MatrixValue {

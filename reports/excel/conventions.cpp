@@ -1,5 +1,7 @@
 #include "reports/excel/conventions.h"
 
+#include <cmath>
+
 #include "platform/runtime/picture.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -34,6 +36,10 @@ void setColumnWidths(office::MSEXCELCLASS& excel,
 }
 
 std::string cellNumber(double value) {
+  // A cell holds no figure beyond this one. A larger one, like NaN or an infinity, goes in as
+  // the error value of a failed calculation, never as a number the file cannot carry.
+  constexpr double kLargestCellNumber = 9.99999999999999e307;
+  if (std::isfinite(value) && std::fabs(value) > kLargestCellNumber) return "#NUM!";
   return text::numberText(value);
 }
 

@@ -5,6 +5,10 @@
 namespace reports::excel {
 
 void EXCEL1(Context& context);   // solution workbook
+void EXCEL2(Context& context);  // ingredient usage
+void EXCEL4(Context& context);  // nutrient participation
+void EXCEL5(Context& context);  // sensitivity
+void EXCEL6(Context& context);  // price analysis
 void EXCEL91(Context& context);  // nutrient matrix export
 void EXCEL92(Context& context);  // nutrient matrix import
 void EXCEL93(Context& context);  // matrix workbook import

@@ -5,5 +5,9 @@
 namespace reports::word {
 
 void WORD21(Context& context);  // solution document
+void WORD22(Context& context);  // ingredient usage
+void WORD24(Context& context);  // nutrient participation
+void WORD25(Context& context);  // sensitivity
+void WORD26(Context& context);  // price analysis
 
 }  // namespace reports::word

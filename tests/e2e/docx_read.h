@@ -1,0 +1,28 @@
+#pragma once
+// What readers find in a document file: our own unzip-and-parse of the body's paragraphs, and
+// python-docx under Debian's python3 (page set-up, header, footer, paragraphs with run formats).
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct DocParagraph {
+  int breaks = 0;       // page breaks in the paragraph
+  std::string text;     // Windows-1252
+  std::string formats;  // distinct run formats "font|size|bold|underline" joined by ";"
+};
+
+// The body's paragraphs from word/document.xml (no formats); empty when unreadable.
+std::vector<DocParagraph> readDocxOurselves(const std::string& path);
+
+struct DocxDump {
+  std::vector<std::string> page;  // width, height, orientation, margins top bottom left right
+  std::vector<std::vector<std::string>> header, footer;  // text (1252), font, size, ...
+  std::vector<DocParagraph> paragraphs;
+};
+
+// nullopt when python-docx cannot be used (`why` says so); a failed reading also fills `why`.
+std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::string& why);
+
+}  // namespace e2e
