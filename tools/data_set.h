@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -23,7 +24,9 @@ struct Ingredient {
   double matSeca = 88;  // dry matter, percent
   std::uint8_t tipo = 1;
   bool disponible = true;
-  double precio = 0;  // per kilogram
+  double precio = 0;          // per kilogram
+  std::string unidad = "K";   // ING:UNIDAD, "K" for kilograms
+  double disponibilidad = 0;  // ING:DISPONIBILIDAD
 };
 
 struct Nutrient {
@@ -77,6 +80,12 @@ struct MatrixValue {
   double valor = 0;
 };
 
+// TAGING: the ingredients marked for the ingredient listings.
+struct Tag {
+  std::int16_t complex = 0;
+  std::int32_t ingredient = 0;
+};
+
 // PARAMETROS record 1. The flags in the order the report options use them: RECHAZADOS,
 // PRECIOSSOMBRA, PRECIOS, KILOS, PORCENTAJES, ANALISISLIMITES, NUTRIENTES,
 // ANALISISNUTRIENTES, LIMITES, LIMITESN.
@@ -94,6 +103,7 @@ struct DataSet {
   std::vector<FormulaNutrient> formulaNutrients;
   std::vector<MatrixValue> matrix;
   Parameters parameters;
+  std::vector<Tag> tags;
 };
 
 // Creates (replacing) the table files of the data set in the current folder and stores every
@@ -102,5 +112,10 @@ bool writeTables(const DataSet& data, std::string& error);
 
 // velm.ini of `folder` with section "parametros" and the report number.
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error);
+
+// The same with more keys of section "parametros" after "reporte" ("selectnut", "tipoing1"..),
+// their values written as given (Windows-1252).
+bool writeVelmIni(const std::string& folder, int reporte,
+                  const std::vector<std::pair<std::string, std::string>>& keys, std::string& error);
 
 }  // namespace demo
