@@ -1,5 +1,5 @@
 #pragma once
-// The access objects of every table the reports read.
+// The access objects the report loaders read and write through, checked once.
 #include "platform/classlib/file_manager.h"
 
 namespace reports::data {
@@ -15,5 +15,9 @@ struct ReportTables {
   classlib::FileManager& output;
   classlib::FileManager& complejos;
 };
+
+// The calling thread's access objects. Throws std::runtime_error naming the first table whose
+// object is missing (the thread's dictionary has not been built).
+ReportTables reportTables();
 
 }  // namespace reports::data

@@ -39,7 +39,7 @@ TEST_F(IngredientCostsTest, RowsOfTheComplexInCodeOrderWithLabelsAndUnits) {
                      {"tipoing6", "Otros"},
                      {"tipoing7", "Nunca"}});
   int asked = 0;
-  testing::ListingTables t;
+  testing::TestTables t;
   const std::vector<IngredientCost> rows = loadIngredientCosts(t.view(), 1, [&](int n) {
     ++asked;
     return readTipoIng(n);
@@ -72,7 +72,7 @@ TEST_F(IngredientCostsTest, RowsOfTheComplexInCodeOrderWithLabelsAndUnits) {
 }
 
 TEST_F(IngredientCostsTest, LabelsAreReadAfreshForEveryRow) {
-  testing::ListingTables t;
+  testing::TestTables t;
   std::vector<int> asked;
   const std::vector<IngredientCost> rows = loadIngredientCosts(t.view(), 1, [&](int n) {
     asked.push_back(n);
@@ -85,7 +85,7 @@ TEST_F(IngredientCostsTest, LabelsAreReadAfreshForEveryRow) {
 TEST_F(IngredientCostsTest, NoIniFileGivesEmptyLabels) {
   std::filesystem::remove("velm.ini");
   EXPECT_EQ(readTipoIng(1), "");
-  testing::ListingTables t;
+  testing::TestTables t;
   EXPECT_TRUE(loadIngredientCosts(t.view(), 3, readTipoIng).empty());
 }
 

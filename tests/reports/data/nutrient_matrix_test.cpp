@@ -30,7 +30,7 @@ demo::DataSet fixture() {
 class NutrientMatrixTest : public testing::ListingLoaderTest<fixture> {
  protected:
   NutrientMatrix load(std::int16_t complex) {
-    testing::ListingTables t;
+    testing::TestTables t;
     return loadNutrientMatrix(t.view(), complex);
   }
 };

@@ -29,7 +29,7 @@ demo::DataSet fixture() {
 class NutrientSourcesTest : public testing::ListingLoaderTest<fixture> {
  protected:
   std::vector<NutrientSources> load(std::int16_t complex, std::int16_t select) {
-    testing::ListingTables t;
+    testing::TestTables t;
     return loadNutrientSources(t.view(), complex, select);
   }
 };

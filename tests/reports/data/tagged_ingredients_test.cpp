@@ -34,7 +34,7 @@ demo::DataSet fixture() {
 class TaggedIngredientsTest : public testing::ListingLoaderTest<fixture> {
  protected:
   std::vector<TaggedIngredient> load(std::int16_t complex) {
-    testing::ListingTables t;
+    testing::TestTables t;
     return loadTaggedIngredients(t.view(), complex);
   }
 };

@@ -1,0 +1,13 @@
+#pragma once
+// The Excel report routines, one per report number.
+#include "reports/excel/context.h"
+
+namespace reports::excel {
+
+void EXCEL1(Context& context);  // solution workbook
+void EXCEL3(Context& context);   // ingredient nutrients
+void EXCEL7(Context& context);   // nutrient sources
+void EXCEL13(Context& context);  // nutrient matrix
+void EXCEL14(Context& context);  // ingredient cost list
+
+}  // namespace reports::excel
