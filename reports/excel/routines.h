@@ -4,7 +4,7 @@
 
 namespace reports::excel {
 
-void EXCEL1(Context& context);  // solution workbook
+void EXCEL1(Context& context);   // solution workbook
 void EXCEL3(Context& context);   // ingredient nutrients
 void EXCEL7(Context& context);   // nutrient sources
 void EXCEL13(Context& context);  // nutrient matrix

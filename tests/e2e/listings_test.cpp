@@ -187,10 +187,15 @@ class ListingsRun : public ::testing::Test {
       const e2e::StyledCell& c = styled->cells.at(e.ref);
       if (const auto* s = std::get_if<std::string>(&e.value)) {
         EXPECT_EQ(c.value, text::toUtf8(*s));
+        // The dump takes any text that starts with "=" for a formula; our reader above tells
+        // a stored text from a formula.
+        if (!s->starts_with("=")) {
+          EXPECT_EQ(c.formula, "");
+        }
       } else {
         EXPECT_NEAR(std::stod(c.value), std::get<double>(e.value), 1e-9);
+        EXPECT_EQ(c.formula, "");
       }
-      EXPECT_EQ(c.formula, "");
     }
     for (const auto& [column, width] : widths) {
       SCOPED_TRACE(column);

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/reports/data/report_tables_fixture.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/data/report_tables_fixture.h"
 #include "tools/data_set.h"
 
 namespace reports::data::testing {

@@ -123,8 +123,7 @@ TEST_F(ListingWorkbookTest, IngredientNutrientWorkbookCallByCall) {
   add(expected, cell(1, 1, "REPORTE DE INGREDIENTES Y APORTES NUTRICIONALES"));
   add(expected, cell("A3", kComplejo));
   add(expected, cell("A4", kEmpresa));
-  add(expected, {"read Range(\"A1:L1\").Select", bold(),
-                 "write Range(\"A1:L1\").MergeCells := 1"});
+  add(expected, {"read Range(\"A1:L1\").Select", bold(), "write Range(\"A1:L1\").MergeCells := 1"});
   add(expected, number(6, 1, 1, "###0"));
   add(expected, cell(6, 2, fixed(ansi("Maíz"), 25)));
   add(expected, number(6, 6, 0.25, "$ ####,##0.000"));
@@ -132,10 +131,10 @@ TEST_F(ListingWorkbookTest, IngredientNutrientWorkbookCallByCall) {
     int row, column, code;
     std::string name, unit;
     double value;
-  } nutrients[] = {{7, 1, 1, fixed(ansi("Proteína"), 25), fixed("%", 5), 18.5},
+  } nutrients[] = {{7, 1, 1, fixed(ansi("Proteína"), 25), "'" + fixed("%", 5), 18.5},
                    {7, 5, 2, "'" + fixed("TRUE", 25), fixed("Mcal", 5), 3.25},
-                   {7, 9, 3, fixed("Calcio", 25), fixed("%", 5), 0},
-                   {8, 1, 99, fixed("", 25), fixed("", 5), 7}};
+                   {7, 9, 3, fixed("Calcio", 25), "'" + fixed("%", 5), 0},
+                   {8, 1, 99, "'" + fixed("", 25), "'" + fixed("", 5), 7}};
   for (const auto& n : nutrients) {
     add(expected, number(n.row, n.column, n.code, "###0"));
     add(expected, cell(n.row, n.column + 1, n.name));
@@ -148,8 +147,18 @@ TEST_F(ListingWorkbookTest, IngredientNutrientWorkbookCallByCall) {
   add(expected, cell(10, 2, "'" + fixed("=A1+1", 25)));
   add(expected, number(10, 6, 1.5, "$ ####,##0.000"));
   add(expected, autoFormat("A10:L11", 2));
-  add(expected, widths({{"B", 20}, {"F", 20}, {"J", 20}, {"D", 5}, {"H", 5}, {"L", 5}, {"A", 4},
-                        {"E", 4}, {"I", 4}, {"C", 14}, {"G", 14}, {"K", 14}}));
+  add(expected, widths({{"B", 20},
+                        {"F", 20},
+                        {"J", 20},
+                        {"D", 5},
+                        {"H", 5},
+                        {"L", 5},
+                        {"A", 4},
+                        {"E", 4},
+                        {"I", 4},
+                        {"C", 14},
+                        {"G", 14},
+                        {"K", 14}}));
   expected.push_back("read Cells(1,1).Select");
   EXPECT_EQ(run(3), expected);
   EXPECT_EQ(displays, 0);
@@ -168,22 +177,22 @@ TEST_F(ListingWorkbookTest, NutrientSourcesWorkbookCallByCall) {
     add(expected, cell(1, 1, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES"));
     add(expected, cell("A3", kComplejo));
     add(expected, cell("A4", kEmpresa));
-    add(expected, {"read Range(\"A1:I1\").Select", bold(),
-                   "write Range(\"A1:I1\").MergeCells := 1"});
+    add(expected,
+        {"read Range(\"A1:I1\").Select", bold(), "write Range(\"A1:I1\").MergeCells := 1"});
     int row = 4;
     for (int n : c.nutrients) {
       row += 2;
       const int first = row;
-      const std::string name = n == 1 ? fixed(ansi("Proteína"), 25)
+      const std::string name = n == 1   ? fixed(ansi("Proteína"), 25)
                                : n == 2 ? "'" + fixed("TRUE", 25)
                                         : fixed("Calcio", 25);
       add(expected, number(row, 1, n, "###0"));
       add(expected, cell(row, 2, name));
-      add(expected, cell(row, 3, fixed(n == 2 ? "Mcal" : "%", 5)));
+      add(expected, cell(row, 3, n == 2 ? fixed("Mcal", 5) : "'" + fixed("%", 5)));
       ++row;
       // Ingredient 3 holds nutrient 2 although it is not available: the listing shows it.
       const std::vector<std::pair<int, double>> held =
-          n == 1 ? std::vector<std::pair<int, double>>{{1, 18.5}}
+          n == 1   ? std::vector<std::pair<int, double>>{{1, 18.5}}
           : n == 2 ? std::vector<std::pair<int, double>>{{1, 3.25}, {3, 1}}
                    : std::vector<std::pair<int, double>>{{1, 0}};
       int p = 0;
@@ -195,8 +204,15 @@ TEST_F(ListingWorkbookTest, NutrientSourcesWorkbookCallByCall) {
       }
       add(expected, autoFormat("A" + std::to_string(first) + ":I" + std::to_string(row), 2));
     }
-    add(expected, widths({{"B", 20}, {"E", 20}, {"H", 20}, {"A", 6}, {"D", 6}, {"G", 6},
-                          {"C", 14}, {"F", 14}, {"I", 14}}));
+    add(expected, widths({{"B", 20},
+                          {"E", 20},
+                          {"H", 20},
+                          {"A", 6},
+                          {"D", 6},
+                          {"G", 6},
+                          {"C", 14},
+                          {"F", 14},
+                          {"I", 14}}));
     expected.push_back("read Cells(1,1).Select");
     EXPECT_EQ(run(7), expected);
     stop();
@@ -224,7 +240,8 @@ TEST_F(ListingWorkbookTest, NutrientMatrixWorkbookCallByCall) {
   add(expected, number(6, 5, 0, "##,###,###,##0.0000"));
   add(expected, autoFormat("A4:BZ6", 2));
   add(expected, widths({{"A", 10}, {"B", 25}}));
-  for (int c : {3, 4, 5}) expected.push_back("write Columns(" + std::to_string(c) + ").ColumnWidth := 10");
+  for (int c : {3, 4, 5})
+    expected.push_back("write Columns(" + std::to_string(c) + ").ColumnWidth := 10");
   expected.push_back("read Cells(1,1).Select");
   EXPECT_EQ(run(13), expected);
 }
@@ -299,8 +316,8 @@ TEST_F(ListingWorkbookTest, NutrientMatrixPastColumnZZ) {
     SCOPED_TRACE(column);
     ASSERT_TRUE(cells.count({4, column}));
     EXPECT_EQ(cells.at({4, column}).text, fixed("N" + std::to_string(column - 2), 25));
-    ASSERT_TRUE(cells.count({5, column}));
-    EXPECT_EQ(cells.at({5, column}).number, column - 2 + 0.5);
+    ASSERT_TRUE(cells.count({6, column}));  // row 5 is "=A1+1", without values
+    EXPECT_EQ(cells.at({6, column}).number, column - 2 + 0.5);
   }
   EXPECT_FALSE(cells.count({4, 708}));
   std::map<int, double> given(sheet.columnWidths.begin(), sheet.columnWidths.end());

@@ -80,7 +80,12 @@ class ListingDocumentTest : public ::testing::Test {
     const auto from = std::find_if(all.begin(), all.end(), [](const std::string& s) {
       return s.starts_with("read Selection.TypeText(\"Empresa: ");
     });
-    return {from, all.end()};
+    Calls out(from, all.end());
+    // The cursor's move answers with the document's length, which is not what is tested here.
+    if (!out.empty() && out.back().starts_with("read Selection.HomeKey(6) -> ")) {
+      out.back() = "read Selection.HomeKey(6)";
+    }
+    return out;
   }
 
   classlib_test::TempFolder folder;
@@ -108,7 +113,7 @@ TEST_F(ListingDocumentTest, IngredientNutrientDocumentSendsEntriesOneByOne) {
   expected.push_back(typed("2 " + fixed("Soja  fina", 25) + "     $1.500\r"));
   expected.insert(expected.end(), kEntryFont.begin(), kEntryFont.end());
   expected.push_back(typed("\r\r"));
-  expected.push_back("read Selection.HomeKey(6) -> 0");
+  expected.push_back("read Selection.HomeKey(6)");
   EXPECT_EQ(run(23), expected);
   EXPECT_EQ(displays, 0);
 }
@@ -122,7 +127,7 @@ TEST_F(ListingDocumentTest, NutrientSourcesDocumentForTheChosenNutrient) {
   expected.insert(expected.end(), kEntryFont.begin(), kEntryFont.end());
   expected.push_back(typed(ingredientEntry({1, fixed(ansi("Maíz \"duro\""), 25), 3.25})));
   expected.push_back(typed("\r\r"));
-  expected.push_back("read Selection.HomeKey(6) -> 0");
+  expected.push_back("read Selection.HomeKey(6)");
   EXPECT_EQ(run(27), expected);
   EXPECT_EQ(displays, 0);
 }
@@ -154,7 +159,7 @@ TEST_F(ListingDocumentTest, IngredientCostDocumentLinesInThreeSends) {
     expected.push_back(typed(std::string(costUnit(row))));
     expected.push_back(typed(costRowEnd(row) + "\r"));
   }
-  expected.push_back("read Selection.HomeKey(6) -> 0");
+  expected.push_back("read Selection.HomeKey(6)");
   EXPECT_EQ(run(34), expected);
   EXPECT_EQ(displays, 1);
 }
