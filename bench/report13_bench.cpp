@@ -14,7 +14,7 @@
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/matrix_view.h"
 #include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "reports/excel/routines.h"
@@ -147,13 +147,13 @@ void BM_Report13Direct(benchmark::State& state) {
     worksheet_merge_range(ws, 0, 0, 0, 7, "MATRIZ NUTRICIONAL", bold);
     int row = 4;
     std::size_t columns = 0;
-    reports::data::walkNutrientMatrix(
+    reports::data::walkMatrixView(
         reports::data::reportTables(), 1,
-        [&](const std::vector<reports::data::MatrixColumn>& cols) {
+        [&](const std::vector<reports::data::MatrixViewColumn>& cols) {
           columns = cols.size();
           for (std::size_t i = 0; i < cols.size(); ++i) text(4, int(i) + 3, cols[i].name, bold);
         },
-        [&](const reports::data::MatrixRow& r) {
+        [&](const reports::data::MatrixViewRow& r) {
           ++row;
           worksheet_write_number(ws, lxw_row_t(row - 1), 0, r.code, code);
           text(row, 2, r.name);
@@ -177,7 +177,7 @@ void BM_Report13Load(benchmark::State& state) {
   }
   for (auto _ : state) {
     tables::dctInit();
-    benchmark::DoNotOptimize(reports::data::loadNutrientMatrix(reports::data::reportTables(), 1));
+    benchmark::DoNotOptimize(reports::data::loadMatrixView(reports::data::reportTables(), 1));
     tables::dctKill();
   }
 }

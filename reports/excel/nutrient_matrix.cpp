@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/text/number.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/matrix_view.h"
 #include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "reports/excel/conventions.h"
@@ -40,15 +40,15 @@ void EXCEL13(Context& c) {
   // Every nutrient has its column, however many there are.
   std::size_t nutrients = 0;
   std::int32_t row = 4;
-  data::walkNutrientMatrix(
+  data::walkMatrixView(
       data::reportTables(), g.selectComplejo,
-      [&](const std::vector<data::MatrixColumn>& columns) {
+      [&](const std::vector<data::MatrixViewColumn>& columns) {
         nutrients = columns.size();
         for (std::size_t i = 0; i < columns.size(); ++i) {
           x.ASSIGN(4, columnOf(i), cellText(columns[i].name));
         }
       },
-      [&](const data::MatrixRow& ing) {
+      [&](const data::MatrixViewRow& ing) {
         ++row;
         x.ASSIGNWITHFORMAT(row, 1, cellNumber(ing.code), kCode);
         x.ASSIGN(row, 2, cellText(ing.name));

@@ -9,5 +9,8 @@ void EXCEL3(Context& context);   // ingredient nutrients
 void EXCEL7(Context& context);   // nutrient sources
 void EXCEL13(Context& context);  // nutrient matrix
 void EXCEL14(Context& context);  // ingredient cost list
+void EXCEL91(Context& context);  // nutrient matrix export
+void EXCEL92(Context& context);  // nutrient matrix import
+void EXCEL93(Context& context);  // matrix workbook import
 
 }  // namespace reports::excel

@@ -1,92 +1,88 @@
-#include "reports/data/nutrient_matrix.h"
-
 #include <gtest/gtest.h>
 
-#include "platform/text/cp1252.h"
-#include "tests/reports/data/listing_tables.h"
+#include "reports/data/nutrient_matrix.h"
+#include "tests/reports/data/matrix_fixture.h"
 
 namespace reports::data {
 namespace {
 
-using Values = std::vector<std::pair<std::size_t, double>>;
+using matrix_test::MatrixTest;
 
+demo::MatrixValue content(std::int16_t complex, std::int16_t ingredient, std::int16_t nutrient,
+                          double valor) {
+  demo::MatrixValue v;
+  v.complex = complex;
+  v.ingredient = ingredient;
+  v.nutrient = nutrient;
+  v.valor = valor;
+  return v;
+}
+
+// Complex 1: ingredients 7 and 3 (read in code order), complex 2 one of its own. Nutrient 3 is
+// computed by its own formula, 4 is computed but has none; 350 is past the listed codes; ING_NUT
+// holds records for nutrient 0 and -2 and for nutrient 9, which NUTRIENTES lacks.
 demo::DataSet fixture() {
   demo::DataSet d;
-  d.complexes = {{1, "Norte", "Agro", 1000}, {2, "Sur", "Agro", 1000}};
-  d.ingredients = {{1, 1, "Trigo", 88, 1, true, 0.15},
-                   {1, 2, "Avena", 88, 1, /*disponible=*/false, 0.1},
-                   {1, 3, text::ansi("Maíz"), 88, 1, true, 0.2},
-                   {1, 4, "Cebada", 88, 1, true, 0.16},
-                   {2, 5, "Alfalfa", 88, 1, true, 0.3}};
-  d.nutrients = {{30, "Fosforo", "%"},
-                 {-2, "Negativo", "%"},
-                 {7, "Calcio", "%"},
-                 {1, text::ansi("Proteína"), "%"}};
-  d.matrix = {{1, 1, 1, 11}, {1, 1, 30, 0.4}, {1, 1, 9, 5},  // 9 is not in NUTRIENTES
-              {1, 2, 1, 12}, {1, 3, 7, 0},    {1, 3, 1, -1.5}, {2, 5, 1, 17}};
+  d.complexes = {{1, "Uno", "Empresa", 1000}, {2, "Dos", "Empresa", 1000}};
+  d.ingredients = {{1, 7, "Siete", 88, 1, true, 0.25},
+                   {1, 3, "Tres", 88, 1, true, 1.5},
+                   {2, 5, "Otro", 88, 1, true, 2}};
+  d.nutrients = {{1, text::ansi("Proteína"), "%"},
+                 {2, "Grasa", "%"},
+                 {3, "Suma", "%"},
+                 {4, text::ansi("Sin fórmula"), "%"},
+                 {350, "Lejano", "%"}};
+  d.matrix = {content(1, 3, 1, 20),  content(1, 3, 2, 5),     content(1, 3, 3, 25),
+              content(1, 3, 4, 8),   content(1, 3, 9, 1.5),   content(1, 3, 0, 99),
+              content(1, 3, -2, 98), content(1, 3, 350, 3.5), content(1, 7, 1, 10),
+              content(2, 5, 1, 77)};
+  d.nutrientFormulas = {{3, "N1+N2        "}, {4, ""}};
+  d.contentFormulas = {{1, 3, 2, "N1*0.25"},
+                       {1, 3, 3, "N1"},  // the nutrient's formula wins
+                       {1, 3, 9, ""}};   // automatic without a formula
   return d;
 }
 
-class NutrientMatrixTest : public testing::ListingLoaderTest<fixture> {
- protected:
-  NutrientMatrix load(std::int16_t complex) {
-    testing::TestTables t;
-    return loadNutrientMatrix(t.view(), complex);
-  }
-};
+class NutrientMatrixTest : public MatrixTest {};
 
-TEST_F(NutrientMatrixTest, EveryNutrientIsAColumnInCodeOrder) {
-  const NutrientMatrix m = load(1);
-  std::vector<std::int16_t> codes;
-  for (const MatrixColumn& c : m.columns) codes.push_back(c.code);
-  EXPECT_EQ(codes, (std::vector<std::int16_t>{-2, 1, 7, 30}));
-  EXPECT_EQ(m.columns[1].name, text::fixed(text::ansi("Proteína"), 25));
-}
+TEST_F(NutrientMatrixTest, ListsTheNamesAndEveryIngredientColumnInCodeOrder) {
+  write(fixture());
+  const NutrientMatrix m = loadNutrientMatrix(matrixTables(), 1);
+  ASSERT_EQ(m.names.size(), 300u);
+  EXPECT_EQ(m.names[0], text::fixed(text::ansi("Proteína"), 25));
+  EXPECT_EQ(m.names[3], text::fixed(text::ansi("Sin fórmula"), 25));
+  EXPECT_FALSE(m.names[4].has_value());
+  EXPECT_FALSE(m.names[299].has_value());
 
-TEST_F(NutrientMatrixTest, AvailableIngredientsInNameOrderWithTheirStoredValues) {
-  const NutrientMatrix m = load(1);
-  const struct {
-    std::int16_t code;
-    const char* name;
-    Values values;
-  } expected[] = {
-      {4, "Cebada", {}},
-      {3, "Maíz", {{1, -1.5}, {2, 0}}},   // a stored 0 is a value
-      {1, "Trigo", {{1, 11}, {3, 0.4}}},  // nutrient 9 has no column
+  ASSERT_EQ(m.columns.size(), 2u);
+  const MatrixColumn& c3 = m.columns[0];
+  EXPECT_EQ(c3.code, 3);
+  EXPECT_EQ(c3.name, text::fixed("Tres", 25));
+  EXPECT_DOUBLE_EQ(c3.precio, 1.5);
+  struct Expected {
+    int nutrient;
+    const char* formula;
+    double valor;
   };
-  ASSERT_EQ(m.rows.size(), std::size(expected));  // Avena is not available
-  for (std::size_t i = 0; i < m.rows.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(m.rows[i].code, expected[i].code);
-    EXPECT_EQ(m.rows[i].name, text::fixed(text::ansi(expected[i].name), 25));
-    EXPECT_EQ(m.rows[i].values, expected[i].values);
+  const Expected expected[] = {{1, "", 20}, {2, "N1*0.25", 5}, {3, "N1+N2", 25},
+                               {4, "", 8},  {9, "", 1.5},      {350, "", 3.5}};
+  ASSERT_EQ(c3.contents.size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(c3.contents[i].nutrient, expected[i].nutrient) << i;
+    EXPECT_EQ(c3.contents[i].formula, expected[i].formula) << i;
+    EXPECT_DOUBLE_EQ(c3.contents[i].valor, expected[i].valor) << i;
   }
+  EXPECT_EQ(m.columns[1].code, 7);
+  ASSERT_EQ(m.columns[1].contents.size(), 1u);
 }
 
-TEST_F(NutrientMatrixTest, ManyNutrientsAndEmptyTables) {
-  classlib_test::TempFolder own;
+TEST_F(NutrientMatrixTest, AComplexWithoutIngredientsHasNamesOnly) {
   demo::DataSet d = fixture();
-  d.nutrients.clear();
-  d.matrix.clear();
-  for (std::int16_t code = 1; code <= 600; ++code) {
-    d.nutrients.push_back({code, "N" + std::to_string(code), "%"});
-    d.matrix.push_back({1, 1, code, code * 0.5});
-  }
-  testing::writeData(d);
-  NutrientMatrix m = load(1);
-  ASSERT_EQ(m.columns.size(), 600u);
-  ASSERT_EQ(m.rows.size(), 3u);
-  ASSERT_EQ(m.rows[2].values.size(), 600u);
-  EXPECT_EQ(m.rows[2].values[599], (std::pair<std::size_t, double>{599, 300}));
-
-  d.nutrients.clear();
-  testing::writeData(d);
-  m = load(1);
+  d.complexes.push_back({3, "Tres", "Empresa", 1000});
+  write(d);
+  const NutrientMatrix m = loadNutrientMatrix(matrixTables(), 3);
   EXPECT_TRUE(m.columns.empty());
-  ASSERT_EQ(m.rows.size(), 3u);
-  EXPECT_TRUE(m.rows[2].values.empty());
-
-  EXPECT_TRUE(load(3).rows.empty());
+  EXPECT_TRUE(m.names[1].has_value());
 }
 
 }  // namespace
