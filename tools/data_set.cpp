@@ -77,6 +77,7 @@ void fillIngredient(files::RecordBytes& r, const Ingredient& i) {
   T::ING::TIPO.set(r, i.tipo);
   T::ING::DISPONIBLE.set(r, i.disponible ? 1 : 0);
   (void)T::ING::PRECIO.set(r, i.precio);
+  (void)T::ING::DISPONIBILIDAD.set(r, i.disponibilidad);
 }
 
 void fillNutrient(files::RecordBytes& r, const Nutrient& n) {
@@ -151,6 +152,11 @@ void fillMatrix(files::RecordBytes& r, const MatrixValue& m) {
   T::I_N::VALOR.set(r, m.valor);
 }
 
+void fillTag(files::RecordBytes& r, const Tag& t) {
+  T::TAG1::COMPLEJO.set(r, t.complex);
+  T::TAG1::INGREDIENTE.set(r, t.ingredient);
+}
+
 // Nutrient matrix: the formulas of the data set laid over the records they name.
 void fillNutrientWithFormula(const DataSet& d, files::RecordBytes& r, const Nutrient& n) {
   fillNutrient(r, n);
@@ -195,13 +201,21 @@ bool writeTables(const DataSet& d, std::string& error) {
          store<MatrixValue>(
              T::ingNutLayout(), d.matrix,
              [&d](files::RecordBytes& r, const MatrixValue& m) { fillMatrixWithFormula(d, r, m); },
-             error);
+             error) &&
+         store<Tag>(T::tagingLayout(), d.tags, fillTag, error);
 }
 
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error) {
+  return writeVelmIni(folder, reporte, {}, error);
+}
+
+bool writeVelmIni(const std::string& folder, int reporte,
+                  const std::vector<std::pair<std::string, std::string>>& keys,
+                  std::string& error) {
   const std::string path = (folder.empty() ? std::string(".") : folder) + "/velm.ini";
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << "[parametros]\r\nreporte=" << reporte << "\r\n";
+  for (const auto& [key, value] : keys) out << key << "=" << value << "\r\n";
   out.close();
   if (!out) {
     error = "cannot write " + path;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -23,9 +24,9 @@ struct Ingredient {
   double matSeca = 88;  // dry matter, percent
   std::uint8_t tipo = 1;
   bool disponible = true;
-  double precio = 0;  // per kilogram
-  // Reports on usage and sensitivity.
-  std::string unidad = "K";  // ING:UNIDAD, "T" for tonnes
+  double precio = 0;          // per kilogram
+  std::string unidad = "K";   // ING:UNIDAD, "K" for kilograms
+  double disponibilidad = 0;  // ING:DISPONIBILIDAD
 };
 
 struct Nutrient {
@@ -100,6 +101,12 @@ struct MatrixValue {
   double valor = 0;
 };
 
+// TAGING: the ingredients marked for the ingredient listings.
+struct Tag {
+  std::int16_t complex = 0;
+  std::int32_t ingredient = 0;
+};
+
 // PARAMETROS record 1. The flags in the order the report options use them: RECHAZADOS,
 // PRECIOSSOMBRA, PRECIOS, KILOS, PORCENTAJES, ANALISISLIMITES, NUTRIENTES,
 // ANALISISNUTRIENTES, LIMITES, LIMITESN.
@@ -135,6 +142,7 @@ struct DataSet {
   // Nutrient matrix: applied to the NUTRIENTES and ING_NUT records of the same codes.
   std::vector<NutrientFormula> nutrientFormulas;
   std::vector<ContentFormula> contentFormulas;
+  std::vector<Tag> tags;
 };
 
 // Creates (replacing) the table files of the data set in the current folder and stores every
@@ -143,5 +151,10 @@ bool writeTables(const DataSet& data, std::string& error);
 
 // velm.ini of `folder` with section "parametros" and the report number.
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error);
+
+// The same with more keys of section "parametros" after "reporte" ("selectnut", "tipoing1"..),
+// their values written as given (Windows-1252).
+bool writeVelmIni(const std::string& folder, int reporte,
+                  const std::vector<std::pair<std::string, std::string>>& keys, std::string& error);
 
 }  // namespace demo

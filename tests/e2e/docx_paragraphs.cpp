@@ -1,0 +1,110 @@
+#include "tests/e2e/docx_paragraphs.h"
+
+#include <sys/wait.h>
+#include <zip.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <pugixml.hpp>
+#include <sstream>
+
+#include "platform/text/cp1252.h"
+
+#ifndef WORD_DOCX_DUMP
+#error "the build names the python-docx dump script"
+#endif
+
+namespace e2e {
+
+namespace {
+
+std::string unescape(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+  }
+  return out;
+}
+
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> out;
+  std::stringstream ss(line);
+  for (std::string field; std::getline(ss, field, '\t');) out.push_back(unescape(field));
+  if (!line.empty() && line.back() == '\t') out.emplace_back();
+  return out;
+}
+
+}  // namespace
+
+std::ostream& operator<<(std::ostream& os, const DocParagraph& p) {
+  return os << "[" << p.breaks << "] \"" << text::toUtf8(p.text) << "\"";
+}
+
+std::vector<DocParagraph> ourParagraphs(const std::string& docx) {
+  std::vector<DocParagraph> out;
+  int error = 0;
+  zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &error);
+  if (!archive) return out;
+  zip_stat_t st;
+  std::string xml;
+  if (zip_stat(archive, "word/document.xml", 0, &st) == 0) {
+    if (zip_file_t* f = zip_fopen(archive, "word/document.xml", 0)) {
+      xml.resize(st.size);
+      xml.resize(
+          static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, xml.data(), st.size))));
+      zip_fclose(f);
+    }
+  }
+  zip_close(archive);
+  pugi::xml_document doc;
+  if (!doc.load_string(xml.c_str())) return out;
+  for (const pugi::xpath_node& p : doc.select_nodes("//w:body/w:p")) {
+    DocParagraph para;
+    for (const pugi::xpath_node& t : p.node().select_nodes(".//w:t"))
+      para.text += text::fromUtf8(t.node().text().get());
+    para.breaks = static_cast<int>(p.node().select_nodes(".//w:br[@w:type='page']").size());
+    out.push_back(para);
+  }
+  return out;
+}
+
+std::optional<IndependentDoc> readDocIndependently(const std::string& docx, std::string& why) {
+  const std::filesystem::path dump = docx + ".dump";
+  const std::string command =
+      "/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + docx + "' >'" + dump.string() + "' 2>&1";
+  const int status = std::system(command.c_str());
+  const int rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (rc == 77 || rc == 127 || !std::filesystem::exists("/usr/bin/python3")) {
+    why = "python3-docx is not installed for /usr/bin/python3";
+    return std::nullopt;
+  }
+  std::ifstream in(dump, std::ios::binary);
+  if (rc != 0) {
+    std::stringstream ss;
+    ss << in.rdbuf();
+    why = "python-docx failed: " + ss.str();
+    return std::nullopt;
+  }
+  IndependentDoc out;
+  for (std::string line; std::getline(in, line);) {
+    std::vector<std::string> f = split(line);
+    if (f.empty()) continue;
+    if ((f[0] == "header" || f[0] == "footer") && f.size() > 1) {
+      f[1] = text::fromUtf8(f[1]);
+      (f[0] == "header" ? out.header : out.footer).emplace_back(f.begin() + 1, f.end());
+    } else if (f[0] == "para" && f.size() >= 3) {
+      out.paragraphs.push_back({std::stoi(f[1]), text::fromUtf8(f[2])});
+      out.formats.push_back(f.size() > 3 ? f[3] : "");
+    }
+  }
+  return out;
+}
+
+}  // namespace e2e
