@@ -6,6 +6,7 @@
 
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/report_procedures.h"
 #include "app/windows.h"
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/message_sink.h"
@@ -112,6 +113,7 @@ Ending _main() {
 }
 
 int runProgram(std::ostream& log) {
+  clearReportNotServed();
   processAttach();
   threadAttach();
   const Ending ending = _main();
@@ -120,7 +122,12 @@ int runProgram(std::ostream& log) {
   // The office documents the report left open and unsaved are written out now.
   const bool persisted = ole::persistAllServers(log);
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
-  return ending == Ending::Normal && persisted ? 0 : 1;
+  if (ending != Ending::Normal || !persisted) return 1;
+  if (const std::optional<std::uint8_t> informe = reportNotServed()) {
+    log << "orvex01: there is no report number " << static_cast<int>(*informe) << '\n';
+    return kStatusNoReport;
+  }
+  return 0;
 }
 
 }  // namespace app

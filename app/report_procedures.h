@@ -1,6 +1,9 @@
 #pragma once
 // The two report procedures MAIN chooses between. orvex01 sets the real ones before it starts;
 // tests put their own in their place.
+#include <cstdint>
+#include <optional>
+
 namespace app {
 
 using ReportProcedure = void (*)();
@@ -11,5 +14,13 @@ struct ReportProcedures {
 };
 
 ReportProcedures& reportProcedures();
+
+// A procedure found no routine for the report number: the run says so and ends with
+// kStatusNoReport, so a script can tell it from a report that was made.
+inline constexpr int kStatusNoReport = 4;
+void noteReportNotServed(std::uint8_t informe);
+// The number noted during this run, if any; cleared by clearReportNotServed().
+std::optional<std::uint8_t> reportNotServed();
+void clearReportNotServed();
 
 }  // namespace app

@@ -15,9 +15,9 @@
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
+#include "reports/data/report_tables.h"
 #include "reports/data/solution.h"
-#include "reports/excel/excel_report.h"
-#include "reports/excel/report_tables.h"
+#include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tools/demo_content.h"
 
@@ -123,7 +123,7 @@ void BM_Report1(benchmark::State& state) {
     return;
   }
   registerBenchServer();
-  reports::excel::ExcelGlobals globals;
+  reports::data::ReportGlobals globals;
   globals.selectComplejo = 1;
   globals.parSol.fill(1);
   int window = 0;
@@ -131,8 +131,8 @@ void BM_Report1(benchmark::State& state) {
     tables::dctInit();
     office::MSEXCELCLASS excel;
     excel.INIT(&window, 2, 1, 1, 1);
-    reports::excel::ExcelReport report(excel, globals, nullptr);
-    report.run(1);
+    reports::excel::Context context{excel, globals, nullptr, 1};
+    reports::excel::EXCEL1(context);
     if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
     ole::releaseControls(&window);
     ole::shutdownServers();
@@ -239,7 +239,7 @@ void BM_Report1Direct(benchmark::State& state) {
   }
   for (auto _ : state) {
     tables::dctInit();
-    const auto blocks = reports::data::loadSolution(reports::excel::solutionTables(), 1, {});
+    const auto blocks = reports::data::loadSolution(reports::data::reportTables(), 1, {});
     lxw_workbook* wb = workbook_new("Direct.xlsx");
     writeDirect(wb, blocks);
     if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("workbook not written");
@@ -256,7 +256,7 @@ void BM_Report1Load(benchmark::State& state) {
   }
   for (auto _ : state) {
     tables::dctInit();
-    benchmark::DoNotOptimize(reports::data::loadSolution(reports::excel::solutionTables(), 1, {}));
+    benchmark::DoNotOptimize(reports::data::loadSolution(reports::data::reportTables(), 1, {}));
     tables::dctKill();
   }
 }

@@ -1,11 +1,25 @@
 #pragma once
 // What the Excel and Word report procedures share of their locals: the program's globals as
-// the routines read them, and the block of LONG counters.
+// the routines read them, the report options by name, and the block of LONG counters.
 #include <array>
 #include <cstdint>
 #include <string>
 
 namespace reports::data {
+
+// The ten PAR_SOL flags, numbered as the options record stores them.
+enum class ReportOption {
+  rechazados = 1,
+  preciosSombra,
+  precios,
+  kilos,
+  porcentajes,
+  analisisLimites,
+  nutrientes,
+  analisisNutrientes,
+  limites,
+  limitesN,
+};
 
 // What the routines read of the program's globals, copied when the procedure starts.
 struct ReportGlobals {
@@ -14,7 +28,9 @@ struct ReportGlobals {
   std::string auxEmpresa = std::string(25, ' ');
   std::array<std::uint8_t, 10> parSol{};  // option n at [n - 1]
 
-  bool option(int element) const { return parSol.at(static_cast<std::size_t>(element - 1)) != 0; }
+  bool option(ReportOption o) const {
+    return parSol.at(static_cast<std::size_t>(static_cast<int>(o) - 1)) != 0;
+  }
 };
 
 // LONG counters numbered from 1, as the report routines name them.

@@ -45,7 +45,7 @@ IngredientRow ingredientRow(const files::RecordBytes& fi, const files::RecordByt
 
 class Walk {
  public:
-  Walk(const SolutionTables& t, std::int16_t complex, const SolutionOptions& o)
+  Walk(const ReportTables& t, std::int16_t complex, const SolutionOptions& o)
       : t_(t), complex_(complex), options_(o) {}
 
   void run(const std::function<void(const SolutionBlock&)>& each) {
@@ -80,7 +80,6 @@ class Walk {
     b.produccion = FOR::PRODUCCION.get(f);
     if (options_.dryMatter) b.dryMatter = dryMatter(b);
     ingredientPass(b);
-    if (options_.rejectedFromBlankOrder) blankOrderPass(b);
     if (options_.nutrients) nutrientPass(b);
     return b;
   }
@@ -124,6 +123,14 @@ class Walk {
           totals.matSecaSum += solucion * ING::MATSECA.get(ing);
           totals.costo += solucion * F_I::PRECIO.get(fi) * 10;
         });
+    if (totals.kilos != 0) {
+      const double average = totals.matSecaSum / totals.kilos;
+      totals.average = average;
+      if (average != 0) {
+        totals.kilosPerDryKilo = b.base / average;
+        totals.adjustedCost = totals.costo * b.base / average;
+      }
+    }
     return totals;
   }
 
@@ -140,22 +147,13 @@ class Walk {
         [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
           if (!takes(fi, ing)) return;
           b.lines.push_back(ingredientRow(fi, ing, b.batch));
-        });
-  }
-
-  void blankOrderPass(SolutionBlock& b) {
-    scanLines(
-        b, F_I::KSOLUCION,
-        [&](files::RecordBytes& r) {
-          F_I::COMPLEJO.set(r, b.complejo);
-          F_I::FORMULA.set(r, b.codigo);
-          F_I::SOLUCION.set(r, 9999);
-        },
-        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
-          if (takes(fi, ing) && F_I::SOLUCION.get(fi) <= 0) {
-            b.rejectedBlankOrder.push_back(ingredientRow(fi, ing, b.batch));
+          const IngredientRow& row = b.lines.back();
+          if (row.used()) {
+            b.used.percent += row.solucion;
+            b.used.costoTn += row.solucion * 10 * row.precio;
           }
         });
+    b.used.kilos = static_cast<double>(b.batch) * b.used.percent / 100;
   }
 
   void nutrientPass(SolutionBlock& b) {
@@ -190,20 +188,19 @@ class Walk {
         });
   }
 
-  const SolutionTables& t_;
+  const ReportTables& t_;
   std::int16_t complex_;
   SolutionOptions options_;
 };
 
 }  // namespace
 
-void walkSolution(const SolutionTables& tables, std::int16_t complex,
-                  const SolutionOptions& options,
+void walkSolution(const ReportTables& tables, std::int16_t complex, const SolutionOptions& options,
                   const std::function<void(const SolutionBlock&)>& each) {
   Walk(tables, complex, options).run(each);
 }
 
-std::vector<SolutionBlock> loadSolution(const SolutionTables& tables, std::int16_t complex,
+std::vector<SolutionBlock> loadSolution(const ReportTables& tables, std::int16_t complex,
                                         const SolutionOptions& options) {
   std::vector<SolutionBlock> blocks;
   walkSolution(tables, complex, options, [&](const SolutionBlock& b) { blocks.push_back(b); });

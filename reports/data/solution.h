@@ -9,28 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
-
-// The access objects the walk reads through (positions, fetches and record buffers).
-struct SolutionTables {
-  classlib::FileManager& formulas;
-  classlib::FileManager& forIng;
-  classlib::FileManager& ingredientes;
-  classlib::FileManager& forNut;
-  classlib::FileManager& nutrientes;
-};
 
 struct SolutionOptions {
   // The nutrient pass (the workbook runs it only when its nutrient option is on).
   bool nutrients = true;
   // The totals pass over every ingredient line of the formula, for the dry-matter figures.
   bool dryMatter = false;
-  // A second pass for the rejected ingredients that starts at a blank sort text instead of
-  // "99999" (what the text report asks for); the workbook takes its rejected ones from the
-  // ingredient pass.
-  bool rejectedFromBlankOrder = false;
 };
 
 // An ingredient line of the formula that is active and whose ingredient is available.
@@ -64,11 +51,22 @@ struct NutrientRow {
   double ahorroMax = 0;   // F_N:AHORROMAX
 };
 
-// Sums over every ingredient line of the formula, whatever its state.
+// Sums over every ingredient line of the formula, whatever its state, and the dry-matter
+// figures worked out of them. A quotient with nothing to divide by is unknown (nullopt).
 struct DryMatterTotals {
-  double kilos = 0;       // sum of SOLUCION
-  double matSecaSum = 0;  // sum of SOLUCION * ING:MATSECA
-  double costo = 0;       // sum of SOLUCION * PRECIO * 10
+  double kilos = 0;                       // sum of SOLUCION
+  double matSecaSum = 0;                  // sum of SOLUCION * ING:MATSECA
+  double costo = 0;                       // sum of SOLUCION * PRECIO * 10
+  std::optional<double> average;          // matSecaSum / kilos
+  std::optional<double> kilosPerDryKilo;  // FOR:BASE / average
+  std::optional<double> adjustedCost;     // costo * FOR:BASE / average
+};
+
+// Sums over the used lines (those in `lines` with SOLUCION above 0).
+struct UsedTotals {
+  double percent = 0;  // sum of SOLUCION
+  double kilos = 0;    // FOR:BATCH per cent of `percent`
+  double costoTn = 0;  // sum of SOLUCION * 10 * PRECIO
 };
 
 struct SolutionBlock {
@@ -81,8 +79,7 @@ struct SolutionBlock {
   // The lines of the pass that starts at the sort text "99999", in the sort key's order (sort
   // text descending, SOLUCION descending, ingredient code): used and rejected ones mixed.
   std::vector<IngredientRow> lines;
-  // Only with rejectedFromBlankOrder.
-  std::vector<IngredientRow> rejectedBlankOrder;
+  UsedTotals used;
   // Every nutrient line of the formula, only with the nutrient pass.
   std::vector<NutrientRow> nutrients;
   std::optional<DryMatterTotals> dryMatter;
@@ -90,11 +87,10 @@ struct SolutionBlock {
 
 // Runs the selected-formula scan of `complex` and hands each block to `each` as soon as it is
 // read. Missing ingredients count as not available; lookups never stop the walk.
-void walkSolution(const SolutionTables& tables, std::int16_t complex,
-                  const SolutionOptions& options,
+void walkSolution(const ReportTables& tables, std::int16_t complex, const SolutionOptions& options,
                   const std::function<void(const SolutionBlock&)>& each);
 
-std::vector<SolutionBlock> loadSolution(const SolutionTables& tables, std::int16_t complex,
+std::vector<SolutionBlock> loadSolution(const ReportTables& tables, std::int16_t complex,
                                         const SolutionOptions& options);
 
 }  // namespace reports::data

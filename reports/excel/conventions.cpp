@@ -37,4 +37,17 @@ std::string cellNumber(double value) {
   return text::numberText(value);
 }
 
+std::string cellText(std::string_view tableText) {
+  const auto letter = [](unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0xC0;
+  };
+  const std::size_t end = tableText.find_last_not_of(' ');
+  const std::string upper = text::upper(
+      end == std::string_view::npos ? std::string_view() : tableText.substr(0, end + 1));
+  const bool keepsItself = !tableText.empty() && letter(static_cast<unsigned char>(tableText[0])) &&
+                           upper != "TRUE" && upper != "FALSE";
+  if (keepsItself || tableText.empty()) return std::string(tableText);
+  return "'" + std::string(tableText);
+}
+
 }  // namespace reports::excel

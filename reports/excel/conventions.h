@@ -35,4 +35,9 @@ void setColumnWidths(office::MSEXCELCLASS& excel,
 // A number as the routines hand it to a cell.
 std::string cellNumber(double value);
 
+// A text read from a table as it goes into a cell: it must stay that text. A cell takes what
+// is typed into it as a formula, number, boolean or error when it looks like one, so such a
+// text gets the leading apostrophe that makes it plain text (the apostrophe is not stored).
+std::string cellText(std::string_view tableText);
+
 }  // namespace reports::excel

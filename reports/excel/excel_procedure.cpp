@@ -4,10 +4,11 @@
 #include "app/procedure_window.h"
 #include "app/report_number.h"
 #include "app/report_procedure.h"
+#include "app/report_procedures.h"
 #include "app/windows.h"
 #include "office/msexcel.h"
+#include "reports/catalogue.h"
 #include "reports/data/current_globals.h"
-#include "reports/excel/excel_report.h"
 
 namespace reports::excel {
 
@@ -25,9 +26,14 @@ class ThisWindow : public app::ProcedureWindow {
     // The spreadsheet is started before the number is read: a number without a routine
     // leaves it running with no workbook.
     excel_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
-    ExcelReport report(excel_, data::currentGlobals(), [this] { window().display(); });
-    report.INFORME = app::readReportNumber();
-    report.run(report.INFORME);
+    const std::uint8_t informe = app::readReportNumber();
+    if (const Routine routine = excelRoutine(informe)) {
+      const data::ReportGlobals globals = data::currentGlobals();
+      Context context{excel_, globals, [this] { window().display(); }, informe};
+      routine(context);
+    } else {
+      app::noteReportNotServed(informe);
+    }
     response = ui::kRequestCompleted;
     post(ui::kEventCloseWindow);
   }

@@ -33,28 +33,26 @@ std::string nutrientHeading() {
       " Cod. Nombre                         Valor Actual    Mínimo       Máximo     Costo Req.");
 }
 
-std::string ingredientLine(const data::IngredientRow& row, double batch) {
-  return pictured(row.solucion, "N7.3") + " " + pictured(batch * row.solucion / 100, "N8.3B") +
-         " " + pictured(row.code, "N4") + " " + tableText(row.name) +
-         pictured(row.precio, "N$11.4B") + " " +
-         pictured(row.solucion * 10 * row.precio, "N$12.3B") + " " +
-         pictured(row.minSens, "N$12.3B") + " " + pictured(row.maxSens, "N$12.3B") + " " +
-         pictured(row.minimo, "N6.3B") + " " + pictured(row.maximo, "N7.3B") + " " +
-         pictured(-row.ahorroMax, "N$12.3B");
+std::string ingredientLine(const data::IngredientRow& row) {
+  return pictured(row.solucion, "N7.3") + " " + pictured(row.kilos, "N8.3B") + " " +
+         pictured(row.code, "N4") + " " + tableText(row.name) + pictured(row.precio, "N$11.4B") +
+         " " + pictured(row.costoTn, "N$12.3B") + " " + pictured(row.minSens, "N$12.3B") + " " +
+         pictured(row.maxSens, "N$12.3B") + " " + pictured(row.minimo, "N6.3B") + " " +
+         pictured(row.maximo, "N7.3B") + " " + pictured(-row.ahorroMax, "N$12.3B");
 }
 
-std::string totalsLine(double totalPercent, double batch, double totalCost) {
-  return pictured(totalPercent, "N7.3") + " " + pictured(batch * totalPercent / 100, "N8.3B") +
-         "    TOTALES" + std::string(31, ' ') + " " + pictured(totalCost, "N$12.3B");
+std::string totalsLine(double totalPercent, double totalKilos, double totalCost) {
+  return pictured(totalPercent, "N7.3") + " " + pictured(totalKilos, "N8.3B") + "    TOTALES" +
+         std::string(31, ' ') + " " + pictured(totalCost, "N$12.3B");
 }
 
-std::string dryMatterLine(std::optional<double> averageDryMatter, double base,
-                          std::optional<double> adjustedCost) {
-  const bool divisible = averageDryMatter && *averageDryMatter != 0;
-  return "Materia Seca Inicial: " + (averageDryMatter ? trimmed(*averageDryMatter, "N7.2") : "") +
-         "%  " + (divisible ? pictured(base / *averageDryMatter, "N8.3B") : std::string(8, ' ')) +
-         " kilos = 1 Kilo en Materia Seca " + trimmed(base, "N7.2") +
-         "%   COSTO AJUSTADO = " + (adjustedCost ? trimmed(*adjustedCost, "N$12.3B") : "");
+std::string dryMatterLine(const data::DryMatterTotals& totals, double base) {
+  return "Materia Seca Inicial: " + (totals.average ? trimmed(*totals.average, "N7.2") : "") +
+         "%  " +
+         (totals.kilosPerDryKilo ? pictured(*totals.kilosPerDryKilo, "N8.3B")
+                                 : std::string(8, ' ')) +
+         " kilos = 1 Kilo en Materia Seca " + trimmed(base, "N7.2") + "%   COSTO AJUSTADO = " +
+         (totals.adjustedCost ? trimmed(*totals.adjustedCost, "N$12.3B") : "");
 }
 
 std::string rejectedLine(const data::IngredientRow& row) {

@@ -22,14 +22,12 @@ std::array<std::string, 6> ingredientHeading(bool kilos, bool precios, bool prec
 std::string rejectedHeading();
 std::string nutrientHeading();
 
-// An ingredient line; kilograms are `batch` per cent of SOLUCION, the cost per tonne
-// SOLUCION * 10 * PRECIO (blank fields where they come out 0).
-std::string ingredientLine(const data::IngredientRow& row, double batch);
-std::string totalsLine(double totalPercent, double batch, double totalCost);
-// The dry-matter line. A quotient that could not be worked out (nothing to divide by) is
+// An ingredient line (blank fields where they are 0).
+std::string ingredientLine(const data::IngredientRow& row);
+std::string totalsLine(double totalPercent, double totalKilos, double totalCost);
+// The dry-matter line. A figure that could not be worked out (nothing to divide by) is
 // nullopt and prints blank.
-std::string dryMatterLine(std::optional<double> averageDryMatter, double base,
-                          std::optional<double> adjustedCost);
+std::string dryMatterLine(const data::DryMatterTotals& totals, double base);
 std::string rejectedLine(const data::IngredientRow& row);
 std::string nutrientLine(const data::NutrientRow& row);
 

@@ -4,11 +4,12 @@
 #include "app/procedure_window.h"
 #include "app/report_number.h"
 #include "app/report_procedure.h"
+#include "app/report_procedures.h"
 #include "app/windows.h"
 #include "office/msword.h"
+#include "reports/catalogue.h"
 #include "reports/data/current_globals.h"
 #include "reports/word/conventions.h"
-#include "reports/word/word_report.h"
 
 namespace reports::word {
 
@@ -30,11 +31,17 @@ class ThisWindow : public app::ProcedureWindow {
     // The word processor is started before the number is read: a number without a routine
     // leaves it running with no document.
     word_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
-    WordReport report(
-        word_, data::currentGlobals(), [this] { window().display(); }, today());
-    report.INFORME = app::readReportNumber();
-    if (report.INFORME == 0) report.INFORME = kDefaultReport;
-    report.run(report.INFORME);
+    std::uint8_t informe = app::readReportNumber();
+    if (informe == 0) informe = kDefaultReport;
+    const CatalogueEntry* entry = findReport(Side::word, informe);
+    if (entry && entry->wordRoutine) {
+      const data::ReportGlobals globals = data::currentGlobals();
+      Context context{word_,   globals, [this] { window().display(); },
+                      today(), informe, entry->title};
+      entry->wordRoutine(context);
+    } else {
+      app::noteReportNotServed(informe);
+    }
     response = ui::kRequestCompleted;
     post(ui::kEventCloseWindow);
   }

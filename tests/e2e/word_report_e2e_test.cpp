@@ -257,7 +257,9 @@ std::vector<Paragraph> expectedBody(const std::array<std::uint8_t, 10>& on, std:
     reports::data::IngredientRow r = row(code, name, sol, precio);
     if (!sombra) r.minSens = r.maxSens = 0;
     if (!precios) r.precio = 0;
-    return ingredientLine(r, batch);
+    r.kilos = batch * sol / 100;
+    r.costoTn = sol * 10 * r.precio;
+    return ingredientLine(r);
   };
   const std::string complejo = "Complejo: " + fixed(ansi(kComplex), 25);
   const std::string empresa = "Empresa: " + fixed(ansi(kCompany), 25);
@@ -278,7 +280,7 @@ std::vector<Paragraph> expectedBody(const std::array<std::uint8_t, 10>& on, std:
         used(3, "Pimentón", 1, 2.5),
         totalsLine(100, batch, precios ? 291 : 0),
         std::string(),
-        dryMatterLine(average, 88, adjusted),
+        dryMatterLine({0, 0, 0, average, 88 / average, adjusted}, 88),
         std::string(),
         std::string("Ingredientes Rechazados"),
         reports::word::rejectedHeading(),
@@ -293,7 +295,7 @@ std::vector<Paragraph> expectedBody(const std::array<std::uint8_t, 10>& on, std:
   for (const std::string& t :
        {complejo, empresa, rationLine(2, fixed(ansi("Ración sin líneas"), 35), day),
         batchLine(1000), std::string(), std::string("Ingredientes Utilizados"),
-        heading(kilos, precios, sombra), totalsLine(0, 1000, 0), std::string(),
+        heading(kilos, precios, sombra), totalsLine(0, 0, 0), std::string(),
         std::string("Ingredientes Rechazados"), reports::word::rejectedHeading(), std::string(),
         std::string("Especificaciones Nutricionales"), reports::word::nutrientHeading()})
     p.push_back({0, t});
@@ -306,7 +308,10 @@ constexpr std::array<std::uint8_t, 10> kAllOn{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 constexpr std::array<std::uint8_t, 10> kBlanking{1, 0, 0, 0, 1, 1, 1, 1, 1, 1};
 
 TEST(WordReportGolden, TheFirstIngredientLineAsPrinted) {
-  EXPECT_EQ(ingredientLine(row(1, "Maíz amarillo", 65, 0.2), 1000),
+  reports::data::IngredientRow first = row(1, "Maíz amarillo", 65, 0.2);
+  first.kilos = 650;
+  first.costoTn = 130;
+  EXPECT_EQ(ingredientLine(first),
             " 65.000  650.000    1 " + fixed(ansi("Maíz amarillo"), 25) +
                 "    $0.2000     $130.000      -$0.500       $0.250  1.000  80.000      -$0.500");
   EXPECT_EQ(rationLine(1, fixed(ansi("Ración ponedoras"), 35), 3),
@@ -363,9 +368,10 @@ TEST_F(WordReportRun, ReportNumberAndOptionsGiveTheDocument) {
   }
 }
 
-// Numbers of the word processor's side without a routine start it and leave no document.
+// Numbers of the word processor's side without a routine start it, leave no document, say so
+// and end with their own status.
 TEST_F(WordReportRun, NumbersWithoutARoutineLeaveNoDocument) {
-  for (int reporte : {20, 28, 33, 22}) {
+  for (int reporte : {20, 28, 33, 90}) {
     SCOPED_TRACE(reporte);
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove_all(entry.path());
     std::string error;
@@ -374,7 +380,10 @@ TEST_F(WordReportRun, NumbersWithoutARoutineLeaveNoDocument) {
     const std::string command = "cd '" + dir_.string() + "' && XDG_CONFIG_HOME='" +
                                 (dir_ / "config").string() +
                                 "' '" ORVEX01_PATH "' </dev/null >stdout.txt 2>stderr.txt";
-    EXPECT_EQ(run(command), 0) << slurp(dir_ / "stderr.txt");
+    EXPECT_EQ(run(command), 4) << slurp(dir_ / "stderr.txt");
+    EXPECT_NE(
+        slurp(dir_ / "stderr.txt").find("there is no report number " + std::to_string(reporte)),
+        std::string::npos);
     EXPECT_FALSE(fs::exists(dir_ / "Document1.docx"));
   }
 }

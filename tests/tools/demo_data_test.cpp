@@ -6,11 +6,9 @@
 #include <numeric>
 #include <set>
 
-#include "platform/classlib/error_class.h"
-#include "platform/files/table_file.h"
 #include "reports/data/solution.h"
-#include "tables/layouts.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/data/report_tables_fixture.h"
 #include "tools/demo_content.h"
 
 namespace {
@@ -19,16 +17,8 @@ using reports::data::IngredientRow;
 using reports::data::SolutionBlock;
 
 std::vector<SolutionBlock> loadDemo(std::int16_t complex) {
-  std::array<files::TableFile, 5> tables{
-      files::TableFile(tables::formulasLayout()), files::TableFile(tables::forIngLayout()),
-      files::TableFile(tables::ingredientesLayout()), files::TableFile(tables::forNutLayout()),
-      files::TableFile(tables::nutrientesLayout())};
-  std::array<classlib::FileManager, 5> managers;
-  for (std::size_t i = 0; i < tables.size(); ++i) {
-    managers[i].init(tables[i], classlib::globalErrors());
-  }
-  return reports::data::loadSolution(
-      {managers[0], managers[1], managers[2], managers[3], managers[4]}, complex, {});
+  reports::data::testing::TestTables tables;
+  return reports::data::loadSolution(tables.view(), complex, {});
 }
 
 TEST(DemoData, ContentsMatchWhatTheDemoPromises) {

@@ -9,30 +9,11 @@
 #include "platform/files/table_file.h"
 #include "reports/data/solution.h"
 #include "tables/layouts.h"
+#include "tests/reports/data/report_tables_fixture.h"
 #include "tools/data_set.h"
 
 namespace reports::data {
 namespace {
-
-// Access objects over the five tables of the current folder.
-class Tables {
- public:
-  Tables() {
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-      managers_[i].init(files_[i], classlib::globalErrors());
-    }
-  }
-  SolutionTables view() {
-    return {managers_[0], managers_[1], managers_[2], managers_[3], managers_[4]};
-  }
-
- private:
-  std::array<files::TableFile, 5> files_{
-      files::TableFile(tables::formulasLayout()), files::TableFile(tables::forIngLayout()),
-      files::TableFile(tables::ingredientesLayout()), files::TableFile(tables::forNutLayout()),
-      files::TableFile(tables::nutrientesLayout())};
-  std::array<classlib::FileManager, 5> managers_;
-};
 
 demo::FormulaIngredient line(std::int16_t complex, std::int16_t formula, std::int16_t ingredient,
                              double solucion, std::string ordens = "", bool activo = true) {
@@ -111,7 +92,7 @@ class SolutionLoaderTest : public ::testing::Test {
   }
 
   std::vector<SolutionBlock> load(std::int16_t complex, SolutionOptions options = {}) {
-    Tables t;
+    testing::TestTables t;
     return loadSolution(t.view(), complex, options);
   }
 
@@ -167,7 +148,10 @@ TEST_F(SolutionLoaderTest, IngredientPassStartsAtTheSortTextAndSkipsWhatIsNotAva
   EXPECT_DOUBLE_EQ(first.costoTn, 125);
   EXPECT_DOUBLE_EQ(first.matSeca, 81);
   EXPECT_FALSE(b.dryMatter.has_value());
-  EXPECT_TRUE(b.rejectedBlankOrder.empty());
+  // The used lines' totals: 1, 2 and 3.
+  EXPECT_DOUBLE_EQ(b.used.percent, 100);
+  EXPECT_DOUBLE_EQ(b.used.kilos, 2000);
+  EXPECT_DOUBLE_EQ(b.used.costoTn, 50 * 2.5 + 30 * 5 + 20 * 7.5);
 }
 
 TEST_F(SolutionLoaderTest, NutrientsOfTheFormulaInCodeOrderWithMissingOnesBlank) {
@@ -189,10 +173,9 @@ TEST_F(SolutionLoaderTest, NutrientsOfTheFormulaInCodeOrderWithMissingOnesBlank)
   EXPECT_TRUE(load(1, none).at(0).nutrients.empty());
 }
 
-TEST_F(SolutionLoaderTest, TextTwinPassesOnRequest) {
+TEST_F(SolutionLoaderTest, DryMatterTotalsOnRequest) {
   SolutionOptions options;
   options.dryMatter = true;
-  options.rejectedFromBlankOrder = true;
   const SolutionBlock b = load(1, options).at(0);
   ASSERT_TRUE(b.dryMatter.has_value());
   // Every line counts, whatever its state: 50+30+20+0-1.5+10+5+4+7+0+3+0.
@@ -201,7 +184,14 @@ TEST_F(SolutionLoaderTest, TextTwinPassesOnRequest) {
   const double matSeca =
       50 * 81 + 30 * 82 + 20 * 83 - 1.5 * 85 + 10 * 86 + 4 * 88 + 7 * 89 + 3 * 91;
   EXPECT_NEAR(b.dryMatter->matSecaSum, matSeca, 1e-9);
-  EXPECT_EQ(codes(b.rejectedBlankOrder), (std::vector<int>{4, 5}));
+  const double costo = 10 * (50 * 0.25 + 30 * 0.5 + 20 * 0.75 - 1.5 * 1.25 + 10 * 1.5 + 5 * 1.75 +
+                             4 * 2 + 7 * 2.25 + 3 * 2.75);
+  EXPECT_NEAR(b.dryMatter->costo, costo, 1e-9);
+  const double average = matSeca / 127.5;
+  ASSERT_TRUE(b.dryMatter->average && b.dryMatter->kilosPerDryKilo && b.dryMatter->adjustedCost);
+  EXPECT_NEAR(*b.dryMatter->average, average, 1e-9);
+  EXPECT_NEAR(*b.dryMatter->kilosPerDryKilo, 88.5 / average, 1e-9);
+  EXPECT_NEAR(*b.dryMatter->adjustedCost, costo * 88.5 / average, 1e-6);
 }
 
 }  // namespace

@@ -10,8 +10,9 @@
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/window.h"
+#include "reports/catalogue.h"
 #include "reports/excel/excel_procedure.h"
-#include "reports/excel/excel_report.h"
+#include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/app/program_run.h"
 #include "tests/platform/classlib/temp_folder.h"
@@ -91,27 +92,51 @@ class ExcelReportTest : public ::testing::Test {
     tables::dctKill();
   }
   ole::OleControl& control() { return ole::oleControl(&window, 2); }
-  std::vector<std::string> run(std::uint8_t informe, bool expectRoutine = true) {
-    ExcelReport report(excel, globals, [this] { ++displays; });
-    EXPECT_EQ(report.run(informe), expectRoutine);
+  std::vector<std::string> run(std::uint8_t informe) {
+    const Routine routine = excelRoutine(informe);
+    EXPECT_NE(routine, nullptr) << int(informe);
+    if (!routine) return {};
+    Context context{excel, globals, [this] { ++displays; }, informe};
+    routine(context);
     return asked(control().transcript());
   }
 
   classlib_test::TempFolder folder;
   int window = 0;
   office::MSEXCELCLASS excel;
-  ExcelGlobals globals;
+  data::ReportGlobals globals;
   int displays = 0;
 };
 
-TEST_F(ExcelReportTest, OnlyReportOneHasARoutineSoFar) {
+// The numbers each side serves, and twins that name each other.
+TEST(ReportCatalogue, ServesTheReportNumbersOfEachSide) {
+  const std::vector<int> excelNumbers = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 91, 92, 93};
+  const std::vector<int> wordNumbers = {21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 34};
   for (int n = 0; n <= 255; ++n) {
-    EXPECT_EQ(ExcelReport::hasRoutine(static_cast<std::uint8_t>(n)), n == 1) << n;
+    const auto number = static_cast<std::uint8_t>(n);
+    const bool excelServes = std::count(excelNumbers.begin(), excelNumbers.end(), n) != 0;
+    const bool wordServes = std::count(wordNumbers.begin(), wordNumbers.end(), n) != 0;
+    EXPECT_EQ(findReport(Side::excel, number) != nullptr, excelServes) << n;
+    EXPECT_EQ(findReport(Side::word, number) != nullptr, wordServes) << n;
+    if (!excelServes) {
+      EXPECT_EQ(excelRoutine(number), nullptr) << n;
+    }
+    if (!wordServes) {
+      EXPECT_EQ(wordRoutine(number), nullptr) << n;
+    }
   }
-  for (std::uint8_t n : {0, 2, 8, 15, 20, 91, 93, 94}) {
-    EXPECT_TRUE(run(n, false).empty()) << int(n);
+  EXPECT_EQ(excelRoutine(1), &EXCEL1);
+  for (const CatalogueEntry& e : catalogue()) {
+    SCOPED_TRACE(int(e.number));
+    EXPECT_EQ(e.excelRoutine != nullptr && e.side == Side::word, false);
+    EXPECT_EQ(e.wordRoutine != nullptr && e.side == Side::excel, false);
+    if (e.twin == 0) continue;
+    const CatalogueEntry* twin =
+        findReport(e.side == Side::excel ? Side::word : Side::excel, e.twin);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->twin, e.number);
+    EXPECT_EQ(e.side == Side::excel ? e.twin - e.number : e.number - e.twin, 20);
   }
-  EXPECT_EQ(displays, 0);
 }
 
 TEST_F(ExcelReportTest, SolutionWorkbookSendsItsCallsInOrder) {
@@ -245,6 +270,39 @@ TEST(ExcelProcedureTest, StartsTheSpreadsheetAndRunsTheRoutineOfTheNumber) {
     EXPECT_EQ(std::filesystem::exists(run.path() / "Book1.xlsx"), c.workbook) << log.str();
     ole::shutdownServers();
   }
+}
+
+// A routine added through the catalogue alone is reached by its number; a number with no
+// routine is noted for the program's exit status.
+std::vector<std::uint8_t> throwAwayCalls;
+void throwAwayRoutine(Context& context) {
+  throwAwayCalls.push_back(context.informe);
+  context.excel.CREATEFILE();
+}
+
+TEST(ExcelProcedureTest, ARoutineAddedToTheCatalogueIsReachedByItsNumber) {
+  const CatalogueEntry entries[] = {{8, Side::excel, 0, "throw-away", &throwAwayRoutine, nullptr}};
+  ScopedCatalogue scoped(entries);
+  for (const char* reporte : {"8", "1"}) {
+    SCOPED_TRACE(reporte);
+    throwAwayCalls.clear();
+    apptest::ProgramRun run;
+    std::string error;
+    ASSERT_TRUE(demo::writeTables(oneFormula(), error)) << error;
+    run.writeVelmIni(std::string("[parametros]\nreporte=") + reporte + "\n");
+    sheet::registerExcelServer();
+    app::reportProcedures() = {EXCEL, nullptr};
+    app::clearReportNotServed();
+    EXPECT_EQ(run.run(), app::Ending::Normal);
+    const bool served = std::string(reporte) == "8";
+    EXPECT_EQ(throwAwayCalls, served ? std::vector<std::uint8_t>{8} : std::vector<std::uint8_t>{});
+    EXPECT_EQ(app::reportNotServed(), served ? std::nullopt : std::optional<std::uint8_t>(1));
+    std::ostringstream log;
+    EXPECT_TRUE(ole::persistAllServers(log));
+    EXPECT_EQ(std::filesystem::exists(run.path() / "Book1.xlsx"), served) << log.str();
+    ole::shutdownServers();
+  }
+  app::clearReportNotServed();
 }
 
 }  // namespace

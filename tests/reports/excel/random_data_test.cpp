@@ -11,7 +11,7 @@
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
-#include "reports/excel/excel_report.h"
+#include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/platform/classlib/temp_folder.h"
 #include "tools/data_set.h"
@@ -106,11 +106,11 @@ TEST(RandomDataTest, SolutionWorkbookSurvivesAnyTableContents) {
     int window = 0;
     office::MSEXCELCLASS excel;
     excel.INIT(&window, 2, 1, 1, 1);
-    ExcelGlobals globals;
+    data::ReportGlobals globals;
     globals.selectComplejo = 1;
     for (auto& option : globals.parSol) option = static_cast<std::uint8_t>(r.between(0, 1));
-    ExcelReport report(excel, globals, nullptr);
-    EXPECT_TRUE(report.run(1));
+    Context context{excel, globals, nullptr, 1};
+    EXCEL1(context);
     std::ostringstream log;
     EXPECT_TRUE(ole::persistAllServers(log)) << log.str();
     ole::releaseControls(&window);

@@ -12,9 +12,10 @@
 #include "platform/ole/thread_lock.h"
 #include "platform/runtime/date.h"
 #include "platform/text/cp1252.h"
+#include "reports/catalogue.h"
 #include "reports/word/conventions.h"
+#include "reports/word/routines.h"
 #include "reports/word/solution_lines.h"
-#include "reports/word/word_report.h"
 #include "tables/objects.h"
 #include "tools/data_set.h"
 
@@ -110,9 +111,11 @@ class Word1Test : public ::testing::Test {
   }
 
   bool run(std::uint8_t informe) {
-    WordReport report(
-        word_, globals_, [this] { ++displays_; }, kDay);
-    return report.run(informe);
+    const CatalogueEntry* entry = findReport(Side::word, informe);
+    if (!entry || !entry->wordRoutine) return false;
+    Context context{word_, globals_, [this] { ++displays_; }, kDay, informe, entry->title};
+    entry->wordRoutine(context);
+    return true;
   }
   const doc::Document& document() const { return *server_->session().documents.at(0); }
   std::vector<std::string> texts(const doc::Story& story) const {
@@ -139,6 +142,8 @@ class Word1Test : public ::testing::Test {
     r.minimo = 0.5;
     r.maximo = 70;
     r.ahorroMax = 0.125;
+    r.kilos = 2000 * sol / 100;
+    r.costoTn = sol * 10 * precio;
     return r;
   }
 
@@ -146,7 +151,7 @@ class Word1Test : public ::testing::Test {
   int window_ = 0;
   doc::WordServer* server_ = nullptr;
   office::MSWORDCLASS word_;
-  WordGlobals globals_;
+  data::ReportGlobals globals_;
   int displays_ = 0;
 };
 
@@ -209,21 +214,21 @@ TEST_F(Word1Test, EveryFormulaGetsItsPageInOrder) {
   const std::vector<std::string> expected = {
       complejo, empresa, rationLine(1, fixed(ansi("Pollos iniciación"), 35), kDay), batchLine(2000),
       "", "Ingredientes Utilizados", heading(true, true, true),
-      ingredientLine(row(1, "Maíz amarillo", 60, 0.25), 2000),
-      ingredientLine(row(2, "Harina de soja", 39.5, 0.5), 2000),
-      ingredientLine(row(3, "Sal común", 0.5, 0.125), 2000),
+      ingredientLine(row(1, "Maíz amarillo", 60, 0.25)),
+      ingredientLine(row(2, "Harina de soja", 39.5, 0.5)),
+      ingredientLine(row(3, "Sal común", 0.5, 0.125)),
       totalsLine(100, 2000, 60 * 2.5 + 39.5 * 5 + 0.5 * 1.25), "",
-      dryMatterLine(average, 88, cost * 88 / average), "", "Ingredientes Rechazados",
-      rejectedHeading(), rejectedLine(row(4, "Harina de pescado", 0, 1.5)), "",
-      "Especificaciones Nutricionales", nutrientHeading(),
-      nutrientLine({1, fixed(ansi("Proteína"), 25), "%    ", 18.5, 18, 22, 0}),
+      dryMatterLine({kilos, 0, cost, average, 88 / average, cost * 88 / average}, 88), "",
+      "Ingredientes Rechazados", rejectedHeading(),
+      rejectedLine(row(4, "Harina de pescado", 0, 1.5)), "", "Especificaciones Nutricionales",
+      nutrientHeading(), nutrientLine({1, fixed(ansi("Proteína"), 25), "%    ", 18.5, 18, 22, 0}),
       nutrientLine({2, fixed(ansi("Energía"), 25), "Mcal ", 3.05, 3, 0, 1.5}),
       nutrientLine({99, std::string(25, ' '), std::string(5, ' '), 1, 0.5, 2, 0}), "\f",
       // Formula 2 has no ingredient line: empty sections, blank quotients.
       complejo, empresa, rationLine(2, fixed("Cerdos", 35), kDay), batchLine(2000), "",
-      "Ingredientes Utilizados", heading(true, true, true), totalsLine(0, 2000, 0), "",
-      dryMatterLine(std::nullopt, 88, std::nullopt), "", "Ingredientes Rechazados",
-      rejectedHeading(), "", "Especificaciones Nutricionales", nutrientHeading(), "\f", ""};
+      "Ingredientes Utilizados", heading(true, true, true), totalsLine(0, 0, 0), "",
+      dryMatterLine({}, 88), "", "Ingredientes Rechazados", rejectedHeading(), "",
+      "Especificaciones Nutricionales", nutrientHeading(), "\f", ""};
   EXPECT_EQ(texts(d.main), expected);
 
   EXPECT_EQ(texts(d.header), std::vector<std::string>{"REPORTE DE SOLUCION"});
@@ -294,17 +299,18 @@ TEST_F(Word1Test, OptionsBlankFieldsButKeepTheColumns) {
   };
   const double cost = 60 * 2.5 + 39.5 * 5 + 0.5 * 1.25;
   data::IngredientRow first = row(1, "Maíz amarillo", 60, 0.25);
-  data::IngredientRow noSombra = first, noPrecio = first;
+  data::IngredientRow noSombra = first, noPrecio = first, noKilos = first;
   noSombra.minSens = noSombra.maxSens = 0;
-  noPrecio.precio = 0;
+  noPrecio.precio = noPrecio.costoTn = 0;
+  noKilos.kilos = 0;
   const Case cases[] = {
-      {"PRECIOSSOMBRA", 2, heading(true, true, false), ingredientLine(noSombra, 2000),
+      {"PRECIOSSOMBRA", 2, heading(true, true, false), ingredientLine(noSombra),
        totalsLine(100, 2000, cost)},
-      {"PRECIOS", 3, heading(true, false, true), ingredientLine(noPrecio, 2000),
+      {"PRECIOS", 3, heading(true, false, true), ingredientLine(noPrecio),
        totalsLine(100, 2000, 0)},
-      {"KILOS", 4, heading(false, true, true), ingredientLine(first, 0), totalsLine(100, 0, cost)},
+      {"KILOS", 4, heading(false, true, true), ingredientLine(noKilos), totalsLine(100, 0, cost)},
       {"RECHAZADOS and NUTRIENTES read by the workbook only", 1, heading(true, true, true),
-       ingredientLine(first, 2000), totalsLine(100, 2000, cost)},
+       ingredientLine(first), totalsLine(100, 2000, cost)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,15 +337,14 @@ TEST_F(Word1Test, OptionsBlankFieldsButKeepTheColumns) {
 }
 
 TEST_F(Word1Test, NumbersWithoutARoutineSendNothing) {
-  for (int informe : {0, 1, 20, 22, 28, 33, 34, 90, 255}) {
+  for (int informe : {0, 1, 20, 28, 33, 90, 255}) {
     SCOPED_TRACE(informe);
     EXPECT_FALSE(run(static_cast<std::uint8_t>(informe)));
-    EXPECT_FALSE(WordReport::hasRoutine(static_cast<std::uint8_t>(informe)));
   }
   EXPECT_TRUE(ole::oleControl(&window_, 2).transcript().empty());
   EXPECT_TRUE(server_->session().documents.empty());
-  EXPECT_TRUE(WordReport::hasRoutine(21));
-  EXPECT_EQ(WordReport::title(34), "REPORTE DE INGREDIENTES Y COSTOS");
+  EXPECT_EQ(wordRoutine(21), &WORD21);
+  EXPECT_EQ(findReport(Side::word, 34)->title, "REPORTE DE INGREDIENTES Y COSTOS");
   EXPECT_EQ(displays_, 0);
 }
 

@@ -29,32 +29,36 @@ data::IngredientRow ingredient() {
 }
 
 TEST(SolutionLines, IngredientLineFieldByField) {
+  data::IngredientRow full = ingredient();
+  full.kilos = 1050;
+  full.costoTn = 131.25;
   data::IngredientRow blanked = ingredient();
   blanked.precio = blanked.minSens = blanked.maxSens = 0;
   data::IngredientRow bigger = ingredient();
   bigger.solucion = 100;
   bigger.ahorroMax = -12345.5;
+  bigger.kilos = 500;
+  bigger.costoTn = 250;
   struct Case {
     const char* name;
     data::IngredientRow row;
-    double batch;
     std::string expected;
   };
   const Case cases[] = {
-      {"every field", ingredient(), 2000,
+      {"every field", full,
        " 52.500 1050.000   12 " + name25("Maíz amarillo") +
            "    $0.2500     $131.250      -$0.500       $0.750  1.500  60.000      -$0.125"},
-      {"options off: kilograms, prices and shadow prices blank", blanked, 0,
+      {"options off: kilograms, prices and shadow prices blank", blanked,
        " 52.500            12 " + name25("Maíz amarillo") + std::string(11, ' ') + " " +
            std::string(12, ' ') + " " + std::string(12, ' ') + " " + std::string(12, ' ') +
            "  1.500  60.000      -$0.125"},
-      {"a hundred per cent, grouped saving", bigger, 500,
+      {"a hundred per cent, grouped saving", bigger,
        "100.000  500.000   12 " + name25("Maíz amarillo") +
            "    $0.2500     $250.000      -$0.500       $0.750  1.500  60.000  $12,345.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string line = ingredientLine(c.row, c.batch);
+    const std::string line = ingredientLine(c.row);
     EXPECT_EQ(line, c.expected);
     EXPECT_EQ(line.size(), 125u);
   }
@@ -124,32 +128,37 @@ TEST(SolutionLines, HeadingTotalsRejectedAndNutrientLines) {
   EXPECT_EQ(totalsLine(100, 2000, 262.5).size(), 71u);
 }
 
-TEST(SolutionLines, DryMatterLineNeverDividesByZero) {
+TEST(SolutionLines, DryMatterLineLeavesUnknownFiguresBlank) {
   const std::string blank8(8, ' ');
   struct Case {
     const char* name;
     std::optional<double> average;
+    std::optional<double> kilosPerDryKilo;
     double base;
     std::optional<double> adjusted;
     std::string expected;
   };
   const Case cases[] = {
-      {"worked out", 87.25, 88.5, 266.07,
+      {"worked out", 87.25, 88.5 / 87.25, 88.5, 266.07,
        "Materia Seca Inicial: 87.25%     1.014 kilos = 1 Kilo en Materia Seca 88.50%   COSTO "
        "AJUSTADO = $266.070"},
-      {"no kilograms", std::nullopt, 88.5, std::nullopt,
+      {"no kilograms", std::nullopt, std::nullopt, 88.5, std::nullopt,
        "Materia Seca Inicial: %  " + blank8 +
            " kilos = 1 Kilo en Materia Seca 88.50%   COSTO AJUSTADO = "},
-      {"no dry matter", 0.0, 88.5, std::nullopt,
+      {"no dry matter", 0.0, std::nullopt, 88.5, std::nullopt,
        "Materia Seca Inicial: 0.00%  " + blank8 +
            " kilos = 1 Kilo en Materia Seca 88.50%   COSTO AJUSTADO = "},
-      {"large cost", 90.0, 90, 1234567.5,
+      {"large cost", 90.0, 1.0, 90, 1234567.5,
        "Materia Seca Inicial: 90.00%     1.000 kilos = 1 Kilo en Materia Seca 90.00%   COSTO "
        "AJUSTADO = $1234567.500"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(dryMatterLine(c.average, c.base, c.adjusted), c.expected);
+    data::DryMatterTotals totals;
+    totals.average = c.average;
+    totals.kilosPerDryKilo = c.kilosPerDryKilo;
+    totals.adjustedCost = c.adjusted;
+    EXPECT_EQ(dryMatterLine(totals, c.base), c.expected);
   }
 }
 

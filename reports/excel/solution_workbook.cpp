@@ -5,23 +5,23 @@
 #include <string>
 
 #include "platform/text/number.h"
+#include "reports/data/report_tables.h"
 #include "reports/data/solution.h"
 #include "reports/excel/conventions.h"
-#include "reports/excel/excel_report.h"
-#include "reports/excel/report_tables.h"
+#include "reports/excel/routines.h"
 
 namespace reports::excel {
 
 namespace {
 
-// PAR_SOL elements this report reads.
-constexpr int kRechazados = 1;
-constexpr int kPreciosSombra = 2;
-constexpr int kPrecios = 3;
-constexpr int kKilos = 4;
-constexpr int kAnalisisLimites = 6;
-constexpr int kNutrientes = 7;
-constexpr int kLimites = 9;
+using data::ReportOption;
+constexpr ReportOption kRechazados = ReportOption::rechazados;
+constexpr ReportOption kPreciosSombra = ReportOption::preciosSombra;
+constexpr ReportOption kPrecios = ReportOption::precios;
+constexpr ReportOption kKilos = ReportOption::kilos;
+constexpr ReportOption kAnalisisLimites = ReportOption::analisisLimites;
+constexpr ReportOption kNutrientes = ReportOption::nutrientes;
+constexpr ReportOption kLimites = ReportOption::limites;
 
 constexpr const char* kPercent = "##0.000";
 constexpr const char* kMoney = "$###,##0.0000";
@@ -36,10 +36,11 @@ std::string n(std::int64_t v) {
 
 }  // namespace
 
-void ExcelReport::EXCEL1() {
-  office::MSEXCELCLASS& x = MSEXCEL1;
-  RowCounters& rc = ROWCOUNTERS;
-  const ExcelGlobals& g = globals_;
+void EXCEL1(Context& context) {
+  office::MSEXCELCLASS& x = context.excel;
+  data::RowCounters<13> ROWCOUNTERS;
+  data::RowCounters<13>& rc = ROWCOUNTERS;
+  const data::ReportGlobals& g = context.globals;
 
   const auto centred = [&](std::int32_t row, std::int32_t column, double value,
                            const char* format) {
@@ -56,7 +57,7 @@ void ExcelReport::EXCEL1() {
   data::SolutionOptions options;
   options.nutrients = g.option(kNutrientes);
   data::walkSolution(
-      solutionTables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
+      data::reportTables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
         const std::int32_t R = rc[1];
         writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, f.codigo, f.nombre, f.batch}, 5,
                             true);
@@ -124,13 +125,13 @@ void ExcelReport::EXCEL1() {
             if (g.option(kAnalisisLimites)) centred(r, 11, -line.ahorroMax, kLimitCost);
             if (g.option(kKilos)) centred(r, 4, line.kilos, kPercent);
             centred(r, 1, line.code, kCode);
-            x.ASSIGN(r, 2, line.name);
+            x.ASSIGN(r, 2, cellText(line.name));
           } else if (g.option(kRechazados)) {
             const std::int32_t r = ++rc[2];
             plain(r, 15, line.precio, kMoney);
             plain(r, 16, line.minSens, kMoney);
             plain(r, 13, line.code, kCode);
-            x.ASSIGN(r, 14, line.name);
+            x.ASSIGN(r, 14, cellText(line.name));
           }
         }
 
@@ -154,8 +155,8 @@ void ExcelReport::EXCEL1() {
         if (g.option(kNutrientes)) {
           for (const data::NutrientRow& nut : f.nutrients) {
             const std::int32_t r = ++rc[3];
-            x.ASSIGN(r, 19, nut.name);
-            x.ASSIGN(r, 21, nut.unit);
+            x.ASSIGN(r, 19, cellText(nut.name));
+            x.ASSIGN(r, 21, cellText(nut.unit));
             plain(r, 18, nut.code, kCode);
             plain(r, 20, nut.solucion, kNutrientValue);
             plain(r, 22, nut.minimo, kNutrientLimit);
@@ -176,7 +177,7 @@ void ExcelReport::EXCEL1() {
           {"I", 9}, {"J", 9},  {"K", 14}, {"L", 4},  {"M", 6},  {"N", 25}, {"O", 10}, {"P", 10},
           {"Q", 4}, {"R", 6},  {"S", 25}, {"T", 14}, {"U", 6},  {"V", 14}, {"W", 14}, {"X", 14}});
   x.SELECT(1, 1);
-  if (display_) display_();
+  if (context.display) context.display();
 }
 
 }  // namespace reports::excel

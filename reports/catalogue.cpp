@@ -1,0 +1,83 @@
+#include "reports/catalogue.h"
+
+#include "reports/excel/routines.h"
+#include "reports/word/routines.h"
+
+namespace reports {
+
+namespace {
+
+using excel::EXCEL1;
+using word::WORD21;
+constexpr Side X = Side::excel;
+constexpr Side W = Side::word;
+
+// Numbers not listed (8, 15 to 20, 28, 33, 35 to 90, 94 and above) have no routine.
+constexpr CatalogueEntry kCatalogue[] = {
+    {1, X, 21, "solution workbook", EXCEL1, nullptr},
+    {2, X, 22, "ingredient usage", nullptr, nullptr},
+    {3, X, 23, "ingredient nutrients", nullptr, nullptr},
+    {4, X, 24, "nutrient participation", nullptr, nullptr},
+    {5, X, 25, "sensitivity", nullptr, nullptr},
+    {6, X, 26, "price analysis", nullptr, nullptr},
+    {7, X, 27, "nutrient sources", nullptr, nullptr},
+    {9, X, 29, "usage change", nullptr, nullptr},
+    {10, X, 30, "ration costing", nullptr, nullptr},
+    {11, X, 31, "grouped solutions", nullptr, nullptr},
+    {12, X, 32, "weighted cost", nullptr, nullptr},
+    {13, X, 0, "nutrient matrix", nullptr, nullptr},
+    {14, X, 34, "ingredient cost list", nullptr, nullptr},
+    {91, X, 0, "nutrient matrix export", nullptr, nullptr},
+    {92, X, 0, "nutrient matrix import", nullptr, nullptr},
+    {93, X, 0, "matrix workbook import", nullptr, nullptr},
+    {21, W, 1, "REPORTE DE SOLUCION", nullptr, WORD21},
+    {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, nullptr},
+    {23, W, 3, "REPORTE DE INGREDIENTES Y APORTES NUTRICIONALES", nullptr, nullptr},
+    {24, W, 4, "ANALISIS DE PARTICIPACION NUTRICIONAL", nullptr, nullptr},
+    {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, nullptr},
+    {26, W, 6, "ANALISIS DE PRECIOS", nullptr, nullptr},
+    {27, W, 7, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES", nullptr, nullptr},
+    {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, nullptr},
+    {30, W, 10, "COSTEO DE RACIONES", nullptr, nullptr},
+    {31, W, 11, "LISTA DE SOLUCIONES AGRUPADAS", nullptr, nullptr},
+    {32, W, 12, "REPORTE DE COSTOS PONDERADOS", nullptr, nullptr},
+    {34, W, 14, "REPORTE DE INGREDIENTES Y COSTOS", nullptr, nullptr},
+};
+
+std::span<const CatalogueEntry>& current() {
+  static std::span<const CatalogueEntry> entries(kCatalogue);
+  return entries;
+}
+
+}  // namespace
+
+std::span<const CatalogueEntry> catalogue() {
+  return current();
+}
+
+const CatalogueEntry* findReport(Side side, std::uint8_t number) {
+  for (const CatalogueEntry& e : current()) {
+    if (e.side == side && e.number == number) return &e;
+  }
+  return nullptr;
+}
+
+excel::Routine excelRoutine(std::uint8_t number) {
+  const CatalogueEntry* e = findReport(Side::excel, number);
+  return e ? e->excelRoutine : nullptr;
+}
+
+word::Routine wordRoutine(std::uint8_t number) {
+  const CatalogueEntry* e = findReport(Side::word, number);
+  return e ? e->wordRoutine : nullptr;
+}
+
+ScopedCatalogue::ScopedCatalogue(std::span<const CatalogueEntry> entries) : previous_(current()) {
+  current() = entries;
+}
+
+ScopedCatalogue::~ScopedCatalogue() {
+  current() = previous_;
+}
+
+}  // namespace reports
