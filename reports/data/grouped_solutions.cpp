@@ -47,7 +47,7 @@ std::string nutrientName(FileManager& nutrientes, std::int16_t code) {
 
 }  // namespace
 
-GroupedSolutions loadGroupedSolutions(const GroupedTables& t, std::int16_t complex) {
+GroupedSolutions loadGroupedSolutions(const ReportTables& t, std::int16_t complex) {
   for (FileManager* m : {&t.output, &t.ingredientes, &t.nutrientes}) {
     m->useFile(classlib::kUseForWork);
   }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
@@ -37,13 +37,7 @@ struct GroupedSolutions {
   std::array<double, kGroupedRations> totals{};
 };
 
-struct GroupedTables {
-  classlib::FileManager& output;
-  classlib::FileManager& ingredientes;
-  classlib::FileManager& nutrientes;
-};
-
 // Ingredient names are looked up in complex `complex`.
-GroupedSolutions loadGroupedSolutions(const GroupedTables& tables, std::int16_t complex);
+GroupedSolutions loadGroupedSolutions(const ReportTables& tables, std::int16_t complex);
 
 }  // namespace reports::data

@@ -7,7 +7,8 @@ namespace reports::data {
 
 namespace OUT = tables::OUT;
 
-std::vector<RationVersion> loadRationCosting(classlib::FileManager& output) {
+std::vector<RationVersion> loadRationCosting(const ReportTables& tables) {
+  classlib::FileManager& output = tables.output;
   output.useFile(classlib::kUseForWork);
   std::vector<RationVersion> rows;
   scanFromZero(output, OUT::K2, [&](const files::RecordBytes& r) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
@@ -21,6 +21,6 @@ struct RationVersion {
 
 // Every record from the key value (0, 0) of OUT:K2 to the end: a negative date, or date 0 with
 // a negative ration, lies before it; equal keys keep the table's order.
-std::vector<RationVersion> loadRationCosting(classlib::FileManager& output);
+std::vector<RationVersion> loadRationCosting(const ReportTables& tables);
 
 }  // namespace reports::data

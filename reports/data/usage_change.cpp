@@ -25,7 +25,8 @@ void scanKind(classlib::FileManager& output, std::int16_t kind, Each each) {
 
 }  // namespace
 
-UsageChange loadUsageChange(classlib::FileManager& output, std::string_view iniFile) {
+UsageChange loadUsageChange(const ReportTables& tables, std::string_view iniFile) {
+  classlib::FileManager& output = tables.output;
   output.useFile(classlib::kUseForWork);
   UsageChange u;
   scanKind(output, 1, [&](const files::RecordBytes& r) {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
@@ -52,6 +52,6 @@ inline constexpr int kIngredientTypes = 6;
 
 // Reads the rations, then the six types in order, each type's label read from `iniFile` just
 // before its records.
-UsageChange loadUsageChange(classlib::FileManager& output, std::string_view iniFile);
+UsageChange loadUsageChange(const ReportTables& tables, std::string_view iniFile);
 
 }  // namespace reports::data

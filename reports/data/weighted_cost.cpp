@@ -20,7 +20,8 @@ void scanKind(classlib::FileManager& output, std::int16_t kind,
 
 }  // namespace
 
-WeightedCost loadWeightedCost(classlib::FileManager& output) {
+WeightedCost loadWeightedCost(const ReportTables& tables) {
+  classlib::FileManager& output = tables.output;
   output.useFile(classlib::kUseForWork);
   WeightedCost w;
   scanKind(output, 1, [&](const files::RecordBytes& r) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
@@ -41,6 +41,6 @@ struct WeightedCost {
 };
 
 // Two passes over the whole table in OUT:K1 order from (0, 0, 0): rations, then ingredients.
-WeightedCost loadWeightedCost(classlib::FileManager& output);
+WeightedCost loadWeightedCost(const ReportTables& tables);
 
 }  // namespace reports::data

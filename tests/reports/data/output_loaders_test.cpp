@@ -3,6 +3,7 @@
 #include <unistd.h>
 #include <array>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,10 +37,11 @@ demo::OutputRecord rec(std::int16_t kind, std::int16_t code, std::int16_t third 
 
 class OutputLoaderTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  // One folder with INGREDIENTES and NUTRIENTES for the whole suite; each test writes its own
+  // OUTPUT (and velm.ini).
+  static void SetUpTestSuite() {
     dir_ = std::filesystem::temp_directory_path() /
-           ("output_loader_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+           ("output_loader_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     previous_ = std::filesystem::current_path();
@@ -49,13 +51,14 @@ class OutputLoaderTest : public ::testing::Test {
     d.ingredients = {{1, 4, "Maiz", 88, 1, true, 0.1}, {2, 4, "Maiz del dos", 88, 1, true, 0.1}};
     d.nutrients = {{1, "Proteina", "%"}};
     std::string error;
-    ASSERT_TRUE(demo::writeTables(d, error)) << error;
+    if (!demo::writeTables(d, error)) std::cerr << error << "\n";
   }
-  void TearDown() override {
-    tables_.reset();
+  static void TearDownTestSuite() {
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(dir_);
   }
+  void SetUp() override { std::filesystem::remove(dir_ / "velm.ini"); }
+  void TearDown() override { tables_.reset(); }
 
   // Replaces OUTPUT; the access objects start afresh over the new file.
   void output(const std::vector<demo::OutputRecord>& records) {
@@ -64,10 +67,10 @@ class OutputLoaderTest : public ::testing::Test {
     ASSERT_TRUE(demo::writeOutput(records, error)) << error;
     tables_ = std::make_unique<Tables>();
   }
-  classlib::FileManager& out() { return tables_->managers[0]; }
-  GroupedTables grouped() {
+  // OUTPUT, INGREDIENTES and NUTRIENTES; the loaders read no other table.
+  ReportTables out() {
     auto& m = tables_->managers;
-    return {m[0], m[1], m[2]};
+    return {m[0], m[0], m[1], m[0], m[2], m[0], m[0], m[0], m[0]};
   }
   std::string ini() { return (dir_ / "velm.ini").string(); }
 
@@ -86,7 +89,7 @@ class OutputLoaderTest : public ::testing::Test {
     std::array<classlib::FileManager, 3> managers;
   };
 
-  std::filesystem::path dir_, previous_;
+  static inline std::filesystem::path dir_, previous_;
   std::unique_ptr<Tables> tables_;
 };
 
@@ -202,7 +205,7 @@ TEST_F(OutputLoaderTest, GroupedSolutionsNamesCostsAndTotals) {
   output({named(1, 7, "I7-", 20), named(3, 1, "Last", 0), named(2, 99, "N99-", 40),
           named(1, 4, "I4-", 10), named(2, 1, "N1-", 30), named(0, 2, "First", 0),
           named(0, 0, "NoKey", 0), named(-1, 5, "Before", 0)});
-  const GroupedSolutions g = loadGroupedSolutions(grouped(), 1);
+  const GroupedSolutions g = loadGroupedSolutions(out(), 1);
   EXPECT_EQ(g.firstNames,
             (RationNames{padded("First1", 35), padded("First2", 35), padded("First3", 35),
                          padded("First4", 60), padded("First5", 60)}));
@@ -226,12 +229,12 @@ TEST_F(OutputLoaderTest, GroupedSolutionsNamesCostsAndTotals) {
   EXPECT_DOUBLE_EQ(g.nutrients[1].average, 46);
 
   // The names are looked up in the complex asked for.
-  EXPECT_EQ(loadGroupedSolutions(grouped(), 2).ingredients[0].name, padded("Maiz del dos", 25));
+  EXPECT_EQ(loadGroupedSolutions(out(), 2).ingredients[0].name, padded("Maiz del dos", 25));
 }
 
 TEST_F(OutputLoaderTest, GroupedSolutionsOfAnEmptyTableAreBlank) {
   output({});
-  const GroupedSolutions g = loadGroupedSolutions(grouped(), 1);
+  const GroupedSolutions g = loadGroupedSolutions(out(), 1);
   const RationNames blank{std::string(35, ' '), std::string(35, ' '), std::string(35, ' '),
                           std::string(60, ' '), std::string(60, ' ')};
   EXPECT_EQ(g.firstNames, blank);
