@@ -4,6 +4,10 @@
 
 namespace reports::excel {
 
-void EXCEL1(Context& context);  // solution workbook
+void EXCEL1(Context& context);   // solution workbook
+void EXCEL9(Context& context);   // usage change
+void EXCEL10(Context& context);  // ration costing
+void EXCEL11(Context& context);  // grouped solutions
+void EXCEL12(Context& context);  // weighted cost
 
 }  // namespace reports::excel
