@@ -1,5 +1,7 @@
 #include "reports/data/solution.h"
 
+#include <unordered_map>
+
 #include "platform/classlib/key_range_scan.h"
 #include "tables/complex_code.h"
 #include "tables/table_fields.h"
@@ -99,10 +101,32 @@ class Walk {
           return F_I::FORMULA.get(fi) == b.codigo && F_I::COMPLEJO.get(fi) == b.complejo;
         },
         [&] {
-          fetchIngredient(t_.ingredientes, complex_, F_I::INGREDIENTE.get(forIng.buffer()));
-          each(forIng.buffer(), t_.ingredientes.buffer());
+          each(forIng.buffer(), ingredient(F_I::INGREDIENTE.get(forIng.buffer())));
           return ScanStep::Continue;
         });
+  }
+
+  // Each ingredient and nutrient is read once per report: every formula of the complex names
+  // mostly the same ones.
+  const files::RecordBytes& ingredient(std::int16_t code) {
+    auto [at, fresh] = ingredients_.try_emplace(code);
+    if (fresh) {
+      fetchIngredient(t_.ingredientes, complex_, code);
+      at->second = t_.ingredientes.buffer();
+    }
+    return at->second;
+  }
+
+  const files::RecordBytes& nutrient(std::int16_t code) {
+    auto [at, fresh] = nutrients_.try_emplace(code);
+    if (fresh) {
+      FileManager& nutrientes = t_.nutrientes;
+      nutrientes.file()->clear();
+      NUT::CODIGO.set(nutrientes.buffer(), code);
+      nutrientes.fetch(NUT::KCODIGO);
+      at->second = nutrientes.buffer();
+    }
+    return at->second;
   }
 
   static bool takes(const files::RecordBytes& fi, const files::RecordBytes& ing) {
@@ -158,7 +182,6 @@ class Walk {
 
   void nutrientPass(SolutionBlock& b) {
     FileManager& forNut = t_.forNut;
-    FileManager& nutrientes = t_.nutrientes;
     forNut.file()->clear();
     tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, b.complejo);
     F_N::FORMULA.set(forNut.buffer(), b.codigo);
@@ -171,10 +194,7 @@ class Walk {
         },
         [&] {
           const files::RecordBytes& fn = forNut.buffer();
-          nutrientes.file()->clear();
-          NUT::CODIGO.set(nutrientes.buffer(), F_N::NUTRIENTE.get(fn));
-          nutrientes.fetch(NUT::KCODIGO);
-          const files::RecordBytes& nut = nutrientes.buffer();
+          const files::RecordBytes& nut = nutrient(F_N::NUTRIENTE.get(fn));
           NutrientRow row;
           row.code = NUT::CODIGO.get(nut);
           row.name = NUT::NOMBRE.get(nut);
@@ -189,6 +209,7 @@ class Walk {
   }
 
   const ReportTables& t_;
+  std::unordered_map<std::int16_t, files::RecordBytes> ingredients_, nutrients_;
   std::int16_t complex_;
   SolutionOptions options_;
 };
