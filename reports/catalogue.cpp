@@ -12,6 +12,9 @@ using excel::EXCEL10;
 using excel::EXCEL11;
 using excel::EXCEL12;
 using excel::EXCEL9;
+using excel::EXCEL91;
+using excel::EXCEL92;
+using excel::EXCEL93;
 using word::WORD21;
 using word::WORD29;
 using word::WORD30;
@@ -35,9 +38,9 @@ constexpr CatalogueEntry kCatalogue[] = {
     {12, X, 32, "weighted cost", EXCEL12, nullptr},
     {13, X, 0, "nutrient matrix", nullptr, nullptr},
     {14, X, 34, "ingredient cost list", nullptr, nullptr},
-    {91, X, 0, "nutrient matrix export", nullptr, nullptr},
-    {92, X, 0, "nutrient matrix import", nullptr, nullptr},
-    {93, X, 0, "matrix workbook import", nullptr, nullptr},
+    {91, X, 0, "nutrient matrix export", EXCEL91, nullptr},
+    {92, X, 0, "nutrient matrix import", EXCEL92, nullptr},
+    {93, X, 0, "matrix workbook import", EXCEL93, nullptr},
     {21, W, 1, "REPORTE DE SOLUCION", nullptr, WORD21},
     {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, nullptr},
     {23, W, 3, "REPORTE DE INGREDIENTES Y APORTES NUTRICIONALES", nullptr, nullptr},

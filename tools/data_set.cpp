@@ -132,6 +132,25 @@ void fillMatrix(files::RecordBytes& r, const MatrixValue& m) {
   T::I_N::VALOR.set(r, m.valor);
 }
 
+// Nutrient matrix: the formulas of the data set laid over the records they name.
+void fillNutrientWithFormula(const DataSet& d, files::RecordBytes& r, const Nutrient& n) {
+  fillNutrient(r, n);
+  for (const NutrientFormula& f : d.nutrientFormulas) {
+    if (f.nutrient != n.code) continue;
+    T::NUT::CALCULADO.set(r, f.calculado ? 1 : 0);
+    T::NUT::FORMULA.set(r, f.formula);
+  }
+}
+void fillMatrixWithFormula(const DataSet& d, files::RecordBytes& r, const MatrixValue& m) {
+  fillMatrix(r, m);
+  for (const ContentFormula& f : d.contentFormulas) {
+    if (f.complex != m.complex || f.ingredient != m.ingredient || f.nutrient != m.nutrient)
+      continue;
+    T::I_N::AUTOMATICO.set(r, f.automatico ? 1 : 0);
+    T::I_N::FORMULA.set(r, f.formula);
+  }
+}
+
 }  // namespace
 
 bool writeTables(const DataSet& d, std::string& error) {
@@ -145,13 +164,19 @@ bool writeTables(const DataSet& d, std::string& error) {
          store<Complex>(T::empresasLayout(), companies, fillCompany, error) &&
          store<Parameters>(T::parametrosLayout(), {d.parameters}, fillParameters, error) &&
          store<Ingredient>(T::ingredientesLayout(), d.ingredients, fillIngredient, error) &&
-         store<Nutrient>(T::nutrientesLayout(), d.nutrients, fillNutrient, error) &&
+         store<Nutrient>(
+             T::nutrientesLayout(), d.nutrients,
+             [&d](files::RecordBytes& r, const Nutrient& n) { fillNutrientWithFormula(d, r, n); },
+             error) &&
          store<Formula>(T::formulasLayout(), d.formulas, fillFormula, error) &&
          store<FormulaIngredient>(T::forIngLayout(), d.formulaIngredients, fillFormulaIngredient,
                                   error) &&
          store<FormulaNutrient>(T::forNutLayout(), d.formulaNutrients, fillFormulaNutrient,
                                 error) &&
-         store<MatrixValue>(T::ingNutLayout(), d.matrix, fillMatrix, error);
+         store<MatrixValue>(
+             T::ingNutLayout(), d.matrix,
+             [&d](files::RecordBytes& r, const MatrixValue& m) { fillMatrixWithFormula(d, r, m); },
+             error);
 }
 
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error) {

@@ -86,6 +86,21 @@ struct Parameters {
   std::array<std::uint8_t, 10> options{1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 };
 
+// Nutrient matrix: a nutrient computed from others by its formula ("N3*0.5+N10"), and a content
+// that the formulation program computes from a formula of its own.
+struct NutrientFormula {
+  std::int16_t nutrient = 0;
+  std::string formula;
+  bool calculado = true;
+};
+struct ContentFormula {
+  std::int16_t complex = 0;
+  std::int16_t ingredient = 0;
+  std::int16_t nutrient = 0;
+  std::string formula;
+  bool automatico = true;
+};
+
 struct DataSet {
   std::vector<Complex> complexes;
   std::vector<Ingredient> ingredients;
@@ -95,6 +110,9 @@ struct DataSet {
   std::vector<FormulaNutrient> formulaNutrients;
   std::vector<MatrixValue> matrix;
   Parameters parameters;
+  // Nutrient matrix: applied to the NUTRIENTES and ING_NUT records of the same codes.
+  std::vector<NutrientFormula> nutrientFormulas;
+  std::vector<ContentFormula> contentFormulas;
 };
 
 // Creates (replacing) the table files of the data set in the current folder and stores every

@@ -333,4 +333,21 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
   return highest + 1;
 }
 
+int FileManager::insertAsGiven() {
+  int r = useFile(kUseForWork);
+  if (r != kLevelBenign) return r;
+  r = validateRecord();
+  if (r != kLevelBenign) return r;
+  file_->add();
+  const int code = files::errorCode();
+  if (code == files::kNoError) {
+    lastStored_ = buffer();
+    return kLevelBenign;
+  }
+  if (code != files::kCreatesDuplicateKey) return reportWriteError(code);
+  const std::string name = keyName(clashingKey(false));
+  errors().setFile(fileNameValue);
+  return errors().throwMessage(msg::kDuplicateKey, name);
+}
+
 }  // namespace classlib

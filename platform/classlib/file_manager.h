@@ -62,6 +62,9 @@ class FileManager {
   int fetch(int key);
   int insert();
   int update();
+  // INSERT of a record that must carry the number its caller set in an auto-numbered key (it
+  // is not numbered anew): field checks and duplicate refusal as INSERT.
+  int insertAsGiven();
   int primeRecord(bool suppressClear = false);
   // Field checks 1..field count in order, stopping at the first failing one.
   int validateRecord();

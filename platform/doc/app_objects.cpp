@@ -164,39 +164,69 @@ class WindowObject : public ole::AutomationObject {
   std::shared_ptr<Document> d_;
 };
 
-class DocumentObject : public ole::AutomationObject {
- public:
-  explicit DocumentObject(std::shared_ptr<Document> d) : d_(std::move(d)) {}
-  std::string typeName() const override { return "Document"; }
-  Result invoke(std::string_view m, const Args& args) override {
-    if (m == "PAGESETUP" && args.empty())
-      return Value(ole::ObjectPtr(std::make_shared<PageSetupObject>(d_)));
-    return std::nullopt;
-  }
-  bool put(std::string_view, const Args&, const Value&) override { return false; }
-
- private:
-  std::shared_ptr<Document> d_;
-};
-
 class DocumentsObject : public ole::AutomationObject {
  public:
   explicit DocumentsObject(std::shared_ptr<Session> s) : s_(std::move(s)) {}
   std::string typeName() const override { return "Documents"; }
   Result invoke(std::string_view m, const Args& args) override {
     if (m == "COUNT" && args.empty()) return Value(static_cast<std::int64_t>(s_->documents.size()));
+    if (m == "ITEM") return item(s_, args);
+    if (m == "CLOSE") return closeAll(args);
     if (m == "ADD") {
       // A template would have to be read from a file this server cannot open.
       for (std::size_t i = 0; i < args.size(); ++i)
         if (argument(args, i)) return std::nullopt;
       s_->add();
-      return Value(makeDocumentObject(s_->active));
+      return Value(makeDocumentObject(s_, s_->active));
     }
     return std::nullopt;
   }
   bool put(std::string_view, const Args&, const Value&) override { return false; }
 
+  // Documents(n): the n-th open document, counted from 1.
+  static Result item(const std::shared_ptr<Session>& s, const Args& args) {
+    const Value* arg = argument(args, 0);
+    const auto n = arg ? integerOf(*arg) : std::nullopt;
+    if (args.size() != 1 || !n || *n < 1 || *n > static_cast<std::int64_t>(s->documents.size()))
+      return std::nullopt;
+    return Value(makeDocumentObject(s, s->documents[static_cast<std::size_t>(*n - 1)]));
+  }
+
  private:
+  // Every document is closed as ActiveDocument.Close closes one; one that cannot be stays.
+  Result closeAll(const Args& args) {
+    const std::vector<std::shared_ptr<Document>> open = s_->documents;
+    bool all = true;
+    for (const std::shared_ptr<Document>& d : open) all = closeDocument(*s_, d, args) && all;
+    return all ? Result(Value()) : std::nullopt;
+  }
+  std::shared_ptr<Session> s_;
+};
+
+class OptionsObject : public ole::AutomationObject {
+ public:
+  explicit OptionsObject(std::shared_ptr<Session> s) : s_(std::move(s)) {}
+  std::string typeName() const override { return "Options"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    const auto key = pathKey(m, args);
+    if (!key) return std::nullopt;
+    const auto found = s_->defaultPaths.find(*key);
+    return Value(found == s_->defaultPaths.end() ? std::string() : found->second);
+  }
+  bool put(std::string_view m, const Args& args, const Value& value) override {
+    const auto key = pathKey(m, args);
+    const auto path = textOf(value);
+    if (!key || !path) return false;
+    s_->defaultPaths[*key] = *path;
+    return true;
+  }
+
+ private:
+  static std::optional<std::int64_t> pathKey(std::string_view m, const Args& args) {
+    const Value* arg = argument(args, 0);
+    if (m != "DEFAULTFILEPATH" || args.size() != 1 || !arg) return std::nullopt;
+    return integerOf(*arg);
+  }
   std::shared_ptr<Session> s_;
 };
 
@@ -207,7 +237,9 @@ class ApplicationObject : public ole::AutomationObject {
 
   Result invoke(std::string_view m, const Args& args) override {
     if (m == "ACTIVATE" && args.empty()) return Value();
+    if (m == "DOCUMENTS" && !args.empty()) return DocumentsObject::item(s_, args);
     if (!args.empty()) return std::nullopt;  // "Run" and every other call with arguments
+    if (m == "OPTIONS") return Value(ole::ObjectPtr(std::make_shared<OptionsObject>(s_)));
     if (m == "APPLICATION") return Value(shared_from_this());
     if (m == "VERSION") return Value("16.0");
     if (m == "VISIBLE") return Value(s_->visible);
@@ -215,7 +247,7 @@ class ApplicationObject : public ole::AutomationObject {
     if (m == "SELECTION") return s_->active ? Result(Value(makeSelection(s_))) : std::nullopt;
     // With no document open there is no active document or window.
     if (!s_->active) return std::nullopt;
-    if (m == "ACTIVEDOCUMENT") return Value(makeDocumentObject(s_->active));
+    if (m == "ACTIVEDOCUMENT") return Value(makeDocumentObject(s_, s_->active));
     if (m == "ACTIVEWINDOW")
       return Value(ole::ObjectPtr(std::make_shared<WindowObject>(s_->active)));
     return std::nullopt;
@@ -235,8 +267,8 @@ class ApplicationObject : public ole::AutomationObject {
 
 }  // namespace
 
-ole::ObjectPtr makeDocumentObject(std::shared_ptr<Document> d) {
-  return std::make_shared<DocumentObject>(std::move(d));
+ole::ObjectPtr makePageSetup(std::shared_ptr<Document> d) {
+  return std::make_shared<PageSetupObject>(std::move(d));
 }
 
 ole::ObjectPtr makeApplication(std::shared_ptr<Session> session) {

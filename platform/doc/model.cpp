@@ -1,7 +1,9 @@
 #include "platform/doc/model.h"
 
 #include <array>
+
 #include <utility>
+#include "platform/text/number.h"
 
 namespace doc {
 
@@ -123,6 +125,20 @@ std::size_t Story::home() {
   return moved;
 }
 
+std::size_t Story::position() const {
+  std::size_t at = offset_;
+  for (std::size_t i = 0; i < para_; ++i) at += paras_[i].length() + 1;
+  return at;
+}
+
+std::size_t Story::end() {
+  const std::size_t from = position();
+  para_ = paras_.size() - 1;
+  offset_ = paras_[para_].length();
+  adoptFormatAtCursor();
+  return position() - from;
+}
+
 void Story::adoptFormatAtCursor() {
   const Paragraph& p = paras_[para_];
   if (p.runs.empty()) {
@@ -199,6 +215,15 @@ Story& Document::activeStory() {
       break;
   }
   return main;
+}
+
+}  // namespace doc
+
+namespace doc {
+
+std::string Document::name() const {
+  if (!path.empty()) return path.filename().string();
+  return "Document" + text::numberText(number);
 }
 
 }  // namespace doc

@@ -4,6 +4,7 @@
 // with its page set-up. Texts are Windows-1252 bytes.
 #include <cstddef>
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,6 +71,10 @@ class Story {
   void insertPageBreak();
   // To the start of the story; answers how many characters the insertion point moved.
   std::size_t home();
+  // To the end of the story, before its last paragraph mark; answers the characters moved.
+  std::size_t end();
+  // The insertion point in characters from the start (a paragraph mark counts one).
+  std::size_t position() const;
   // True when nothing was ever typed (a single empty paragraph).
   bool empty() const { return paras_.size() == 1 && paras_[0].runs.empty(); }
 
@@ -102,6 +107,12 @@ struct Document {
   int viewType = 3;  // print layout
   StoryId seek = StoryId::Main;
   bool saved = false;
+  // Where SaveAs last wrote it (empty until then) and what it held (docxContent), so that a
+  // document not changed since is not written again.
+  std::filesystem::path path;
+  std::string savedContent;
+  // The name the application shows: the file name once saved, else DocumentN.
+  std::string name() const;
   Story& activeStory();
 };
 

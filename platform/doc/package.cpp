@@ -71,4 +71,15 @@ std::optional<std::string> docxBytes(const Document& document, std::string& erro
   return zipParts(docxParts(document), error);
 }
 
+std::string docxContent(const Document& document) {
+  std::string content;
+  for (const auto& [name, data] : docxParts(document)) {
+    content += name;
+    content += '\0';
+    content += data;
+    content += '\0';
+  }
+  return content;
+}
+
 }  // namespace doc

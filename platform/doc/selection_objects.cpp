@@ -177,6 +177,13 @@ class SelectionObject : public SessionObject {
       if (extend && integerOf(*extend) != 0) return std::nullopt;  // selecting is not kept
       return Value(static_cast<std::int64_t>(st.home()));
     }
+    if (m == "ENDKEY") {
+      const Value* unit = argument(args, 0);
+      const Value* extend = argument(args, 1);
+      if (!unit || integerOf(*unit) != kStoryUnit || args.size() > 2) return std::nullopt;
+      if (extend && integerOf(*extend) != 0) return std::nullopt;
+      return Value(static_cast<std::int64_t>(st.end()));
+    }
     if (!args.empty()) return std::nullopt;
     if (m == "FONT") return Value(ole::ObjectPtr(std::make_shared<FontObject>(s_)));
     if (m == "PARAGRAPHFORMAT")

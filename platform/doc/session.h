@@ -1,6 +1,10 @@
 #pragma once
 // What one running word-processor server holds: its documents and which one is active.
+#include <cstdint>
+#include <iostream>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/doc/model.h"
@@ -12,6 +16,19 @@ struct Session {
   std::shared_ptr<Document> active;
   int created = 0;  // numbers the documents Document1, Document2 ...
   bool visible = false;
+  // Options.DefaultFilePath, by the kind of path it names.
+  std::map<std::int64_t, std::string> defaultPaths;
+  // Why the last calls that could not be carried out were refused; each is also printed.
+  std::vector<std::string> refusals;
+
+  void refuse(std::string reason) {
+    std::cerr << reason << '\n';
+    refusals.push_back(std::move(reason));
+  }
+  void close(const std::shared_ptr<Document>& d) {
+    std::erase(documents, d);
+    if (active == d) active = documents.empty() ? nullptr : documents.front();
+  }
 
   Document& add() {
     documents.push_back(std::make_shared<Document>(++created));

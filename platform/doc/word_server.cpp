@@ -23,7 +23,8 @@ bool WordServer::persistUnsaved(std::ostream& log) {
 bool WordServer::persistUnsavedIn(const std::filesystem::path& folder, std::ostream& log) {
   bool allWritten = true;
   for (const std::shared_ptr<Document>& d : session_->documents) {
-    if (d->saved) continue;
+    // Saved by SaveAs and not changed since: the file it was saved to is all there is to keep.
+    if (d->saved && (d->savedContent.empty() || docxContent(*d) == d->savedContent)) continue;
     std::string error;
     std::optional<std::filesystem::path> path;
     if (const std::optional<std::string> bytes = docxBytes(*d, error))
@@ -34,6 +35,7 @@ bool WordServer::persistUnsavedIn(const std::filesystem::path& folder, std::ostr
       continue;
     }
     d->saved = true;
+    d->savedContent.clear();
     log << std::filesystem::absolute(*path).string() << '\n';
   }
   return allWritten;

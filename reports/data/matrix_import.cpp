@@ -1,0 +1,192 @@
+#include "reports/data/matrix_import.h"
+
+#include "platform/files/table_file.h"
+#include "platform/text/cp1252.h"
+#include "platform/text/number.h"
+#include "tables/table_fields.h"
+
+namespace reports::data {
+
+namespace {
+
+using classlib::FileManager;
+using classlib::kLevelBenign;
+namespace ING = tables::ING;
+namespace NUT = tables::NUT;
+namespace I_N = tables::I_N;
+
+std::string code(std::int16_t c) {
+  return text::numberText(static_cast<std::int64_t>(c));
+}
+
+}  // namespace
+
+MatrixImport::MatrixImport(const ReportTables& tables, std::int16_t complex, ImportWarning warn)
+    : t_(tables), complex_(complex), warn_(std::move(warn)) {}
+
+bool MatrixImport::begin() {
+  // Every table is made ready before the first batch starts, so a table that cannot be used
+  // leaves all three untouched.
+  for (FileManager* m : {&t_.ingNut, &t_.ingredientes, &t_.nutrientes}) {
+    if (m->useFile(classlib::kUseForWork) != kLevelBenign || !m->isOpen()) {
+      warn_("The table " + m->fileNameValue + " cannot be used: nothing was imported.");
+      return false;
+    }
+  }
+  for (FileManager* m : {&t_.ingNut, &t_.ingredientes, &t_.nutrientes}) {
+    m->file()->stream();
+    if (files::errorCode() != files::kNoError) {
+      warn_("The table " + m->fileNameValue + " cannot be written (" + files::errorText() +
+            "): nothing was imported.");
+      for (FileManager* started : {&t_.ingNut, &t_.ingredientes}) {
+        if (started == m) break;
+        started->file()->flush();
+      }
+      return false;
+    }
+  }
+  return true;
+}
+
+bool MatrixImport::flush(FileManager& table) {
+  table.file()->flush();
+  if (files::errorCode() == files::kNoError) return true;
+  warn_("The changes to " + table.fileNameValue + " could not be written (" + files::errorText() +
+        ").");
+  return false;
+}
+
+bool MatrixImport::endNutrients() {
+  return flush(t_.nutrientes);
+}
+
+bool MatrixImport::end() {
+  bool ok = flush(t_.ingNut);
+  ok = flush(t_.ingredientes) && ok;
+  return flush(t_.nutrientes) && ok;
+}
+
+void MatrixImport::nameNutrient(std::int16_t c, std::string_view name) {
+  FileManager& nut = t_.nutrientes;
+  nut.file()->clear();
+  NUT::CODIGO.set(nut.buffer(), c);
+  if (nut.fetch(NUT::KCODIGO) == kLevelBenign) {
+    NUT::NOMBRE.set(nut.buffer(), name);
+    if (nut.update() == kLevelBenign) known_.insert(c);
+    return;
+  }
+  nut.file()->clear();
+  NUT::CODIGO.set(nut.buffer(), c);
+  NUT::NOMBRE.set(nut.buffer(), name);
+  // The record carries its code from the start: numbering it first and renumbering it after
+  // would, after a refused insert, renumber whatever nutrient the buffer then held.
+  if (nut.insertAsGiven() == kLevelBenign) known_.insert(c);
+}
+
+void MatrixImport::addNutrient(std::int16_t c, std::string_view name) {
+  FileManager& nut = t_.nutrientes;
+  nut.file()->clear();
+  NUT::CODIGO.set(nut.buffer(), c);
+  if (nut.fetch(NUT::KCODIGO) == kLevelBenign) {
+    known_.insert(c);
+    return;
+  }
+  nut.file()->clear();
+  NUT::CODIGO.set(nut.buffer(), c);
+  NUT::NOMBRE.set(nut.buffer(), name);
+  (void)NUT::SENSIBILIDAD.set(nut.buffer(), 1.0);
+  if (nut.insertAsGiven() == kLevelBenign) known_.insert(c);
+}
+
+bool MatrixImport::storeIngredient(std::int16_t c, std::string_view name,
+                                   std::optional<double> precio) {
+  FileManager& ing = t_.ingredientes;
+  ing.file()->clear();
+  ING::COMPLEJO.set(ing.buffer(), complex_);
+  ING::CODIGO.set(ing.buffer(), c);
+  const bool found = ing.fetch(ING::KCODIGO) == kLevelBenign;
+  if (!found) {
+    ing.file()->clear();
+    ING::COMPLEJO.set(ing.buffer(), complex_);
+    ING::CODIGO.set(ing.buffer(), c);
+  }
+  if (!text::clip(name).empty()) ING::NOMBRE.set(ing.buffer(), name);
+  if (precio && !ING::PRECIO.set(ing.buffer(), *precio)) {
+    warn_("The price " + text::numberText(*precio) + " of ingredient " + code(c) +
+          " does not fit: the ingredient keeps its price.");
+  }
+  if (found) return ing.update() == kLevelBenign;
+  ING::TIPO.set(ing.buffer(), 1);
+  ING::UNIDAD.set(ing.buffer(), "K");
+  ING::DISPONIBLE.set(ing.buffer(), 1);
+  return ing.insert() == kLevelBenign;
+}
+
+bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
+  FileManager& ing = t_.ingredientes;
+  std::string name(read);
+  ing.file()->clear();
+  ING::COMPLEJO.set(ing.buffer(), complex_);
+  ING::NOMBRE.set(ing.buffer(), name);
+  if (ing.fetch(ING::KNOMBRE) == kLevelBenign) {
+    // The namesake's figures carry over; its specifications text stays its own.
+    name = std::string(text::clip(name)) + " x";
+    ing.file()->memo().assign(ing.file()->memo().size(), ' ');
+  } else {
+    ing.file()->clear();
+  }
+  ING::COMPLEJO.set(ing.buffer(), complex_);
+  ING::CODIGO.set(ing.buffer(), c);
+  ING::NOMBRE.set(ing.buffer(), name);
+  ING::UNIDAD.set(ing.buffer(), "K");
+  ING::TIPO.set(ing.buffer(), 1);
+  (void)ING::SENSIBILIDAD.set(ing.buffer(), 1);
+  ING::DISPONIBLE.set(ing.buffer(), 1);
+  return ing.insert() == kLevelBenign;
+}
+
+bool MatrixImport::hasNutrient(std::int16_t c) {
+  if (known_.count(c)) return true;
+  FileManager& nut = t_.nutrientes;
+  nut.file()->clear();
+  NUT::CODIGO.set(nut.buffer(), c);
+  if (nut.fetch(NUT::KCODIGO) != kLevelBenign) return false;
+  known_.insert(c);
+  return true;
+}
+
+bool MatrixImport::nutrientExists(std::int16_t c) {
+  if (known_.count(c)) return true;
+  if (missing_.count(c)) return false;
+  if (hasNutrient(c)) return true;
+  missing_.insert(c);
+  warn_("There is no nutrient " + code(c) + ": its values were not imported.");
+  return false;
+}
+
+void MatrixImport::prepareValue(std::int16_t ingredient, std::int16_t nutrient) {
+  FileManager& in = t_.ingNut;
+  in.file()->clear();
+  I_N::COMPLEJO.set(in.buffer(), complex_);
+  I_N::INGREDIENTE.set(in.buffer(), ingredient);
+  I_N::NUTRIENTE.set(in.buffer(), nutrient);
+}
+
+bool MatrixImport::storeValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
+  if (!nutrientExists(nutrient)) return false;
+  FileManager& in = t_.ingNut;
+  prepareValue(ingredient, nutrient);
+  const bool found = in.fetch(I_N::KINGREDIENTE) == kLevelBenign;
+  I_N::VALOR.set(in.buffer(), valor);
+  return (found ? in.update() : in.insert()) == kLevelBenign;
+}
+
+bool MatrixImport::addValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
+  if (!nutrientExists(nutrient)) return false;
+  FileManager& in = t_.ingNut;
+  prepareValue(ingredient, nutrient);
+  I_N::VALOR.set(in.buffer(), valor);
+  return in.insert() == kLevelBenign;
+}
+
+}  // namespace reports::data

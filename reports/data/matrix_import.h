@@ -1,0 +1,70 @@
+#pragma once
+// Storing a nutrient matrix read from a workbook into the tables of a complex: nutrients,
+// ingredients and their contents, every write through the table's access object (its field
+// checks and its messages). Nothing is deleted. What the access objects refuse is left out,
+// and so is everything that would hang on it: the contents of an ingredient that was not
+// stored, and contents of nutrients that do not exist.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/classlib/file_manager.h"
+#include "reports/data/nutrient_matrix.h"
+
+namespace reports::data {
+
+// A message for the user about data left out; the table objects report their own refusals.
+using ImportWarning = std::function<void(const std::string&)>;
+
+class MatrixImport {
+ public:
+  MatrixImport(const ReportTables& tables, std::int16_t complex, ImportWarning warn);
+
+  // Opens the three tables and starts a batch of writes on ING_NUT, INGREDIENTES, NUTRIENTES.
+  // False (with a warning) when one of them cannot be used: nothing may be written then.
+  bool begin();
+  // Ends the batch on NUTRIENTES only, so the nutrients are on disk.
+  bool endNutrients();
+  // Ends the batches on ING_NUT, INGREDIENTES, NUTRIENTES; false (with a warning) when a
+  // batch could not be written out.
+  bool end();
+
+  // Whether NUTRIENTES has nutrient `code`.
+  bool hasNutrient(std::int16_t code);
+  // Nutrient `code` takes `name`; a missing nutrient is created with that code.
+  void nameNutrient(std::int16_t code, std::string_view name);
+  // A nutrient that NUTRIENTES lacks is created with `code` and `name` (sensitivity 1, no
+  // unit); an existing one is left as it is.
+  void addNutrient(std::int16_t code, std::string_view name);
+
+  // The ingredient `code` of the complex: a new one is created (type 1, unit "K", available)
+  // and an existing one updated. A blank `name` keeps the stored name; no `precio` keeps the
+  // stored price (0 for a new one). True when the record was stored.
+  bool storeIngredient(std::int16_t code, std::string_view name, std::optional<double> precio);
+  // A new ingredient `code` named `name`. When the complex already has an ingredient of that
+  // name, the new one is named with " x" after it and takes over that one's rounding, dry
+  // matter, limit flag, availability and price. True when the record was stored.
+  bool addIngredient(std::int16_t code, std::string_view name);
+
+  // The content of `nutrient` in `ingredient`: stored (a new record or the value of the
+  // existing one). False when the nutrient does not exist or the write was refused.
+  bool storeValue(std::int16_t ingredient, std::int16_t nutrient, double valor);
+  // The content as a new record only.
+  bool addValue(std::int16_t ingredient, std::int16_t nutrient, double valor);
+
+ private:
+  bool nutrientExists(std::int16_t code);
+  bool flush(classlib::FileManager& table);
+  void prepareValue(std::int16_t ingredient, std::int16_t nutrient);
+
+  ReportTables t_;
+  std::int16_t complex_;
+  ImportWarning warn_;
+  std::set<std::int16_t> known_;    // nutrient codes found or stored
+  std::set<std::int16_t> missing_;  // nutrient codes found missing (warned once)
+};
+
+}  // namespace reports::data
