@@ -8,6 +8,10 @@ namespace reports {
 namespace {
 
 using excel::EXCEL1;
+using excel::EXCEL10;
+using excel::EXCEL11;
+using excel::EXCEL12;
+using excel::EXCEL9;
 using excel::EXCEL91;
 using excel::EXCEL92;
 using excel::EXCEL93;
@@ -32,10 +36,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {5, X, 25, "sensitivity", EXCEL5, nullptr},
     {6, X, 26, "price analysis", EXCEL6, nullptr},
     {7, X, 27, "nutrient sources", excel::EXCEL7, nullptr},
-    {9, X, 29, "usage change", nullptr, nullptr},
-    {10, X, 30, "ration costing", nullptr, nullptr},
-    {11, X, 31, "grouped solutions", nullptr, nullptr},
-    {12, X, 32, "weighted cost", nullptr, nullptr},
+    {9, X, 29, "usage change", EXCEL9, nullptr},
+    {10, X, 30, "ration costing", EXCEL10, nullptr},
+    {11, X, 31, "grouped solutions", EXCEL11, nullptr},
+    {12, X, 32, "weighted cost", EXCEL12, nullptr},
     {13, X, 0, "nutrient matrix", excel::EXCEL13, nullptr},
     {14, X, 34, "ingredient cost list", excel::EXCEL14, nullptr},
     {91, X, 0, "nutrient matrix export", EXCEL91, nullptr},
@@ -48,10 +52,10 @@ constexpr CatalogueEntry kCatalogue[] = {
     {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, WORD25},
     {26, W, 6, "ANALISIS DE PRECIOS", nullptr, WORD26},
     {27, W, 7, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES", nullptr, word::WORD27},
-    {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, nullptr},
-    {30, W, 10, "COSTEO DE RACIONES", nullptr, nullptr},
-    {31, W, 11, "LISTA DE SOLUCIONES AGRUPADAS", nullptr, nullptr},
-    {32, W, 12, "REPORTE DE COSTOS PONDERADOS", nullptr, nullptr},
+    {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, WORD29},
+    {30, W, 10, "COSTEO DE RACIONES", nullptr, WORD30},
+    {31, W, 11, "LISTA DE SOLUCIONES AGRUPADAS", nullptr, WORD31},
+    {32, W, 12, "REPORTE DE COSTOS PONDERADOS", nullptr, WORD32},
     {34, W, 14, "REPORTE DE INGREDIENTES Y COSTOS", nullptr, word::WORD34},
 };
 

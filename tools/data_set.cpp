@@ -224,4 +224,43 @@ bool writeVelmIni(const std::string& folder, int reporte,
   return true;
 }
 
+// ---- OUTPUT ----
+namespace {
+
+void fillOutput(files::RecordBytes& r, const OutputRecord& o) {
+  namespace OUT = T::OUT;
+  const files::ShortField shorts[] = {OUT::SHORT1, OUT::SHORT2, OUT::SHORT3, OUT::SHORT4};
+  const files::StringField strings[] = {OUT::STRING1, OUT::STRING2, OUT::STRING3, OUT::STRING4,
+                                        OUT::STRING5};
+  const files::LongField longs[] = {OUT::LONG1, OUT::LONG2, OUT::LONG3};
+  const files::RealField reals[] = {OUT::REAL1, OUT::REAL2,  OUT::REAL3,  OUT::REAL4,
+                                    OUT::REAL5, OUT::REAL6,  OUT::REAL7,  OUT::REAL8,
+                                    OUT::REAL9, OUT::REAL10, OUT::REAL11, OUT::REAL12};
+  for (std::size_t i = 0; i < o.shorts.size(); ++i) shorts[i].set(r, o.shorts[i]);
+  for (std::size_t i = 0; i < o.strings.size(); ++i) strings[i].set(r, o.strings[i]);
+  for (std::size_t i = 0; i < o.longs.size(); ++i) longs[i].set(r, o.longs[i]);
+  for (std::size_t i = 0; i < o.reals.size(); ++i) reals[i].set(r, o.reals[i]);
+}
+
+}  // namespace
+
+bool writeOutput(const std::vector<OutputRecord>& records, std::string& error) {
+  return store<OutputRecord>(T::outputLayout(), records, fillOutput, error);
+}
+
+bool writeVelmIniKeys(const std::string& folder, int reporte,
+                      const std::vector<std::pair<std::string, std::string>>& keys,
+                      std::string& error) {
+  const std::string path = (folder.empty() ? std::string(".") : folder) + "/velm.ini";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << "[parametros]\r\nreporte=" << reporte << "\r\n";
+  for (const auto& [key, value] : keys) out << key << "=" << value << "\r\n";
+  out.close();
+  if (!out) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
 }  // namespace demo

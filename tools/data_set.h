@@ -157,4 +157,20 @@ bool writeVelmIni(const std::string& folder, int reporte, std::string& error);
 bool writeVelmIni(const std::string& folder, int reporte,
                   const std::vector<std::pair<std::string, std::string>>& keys, std::string& error);
 
+// ---- OUTPUT, the formulation program's hand-over to the comparison and costing reports ----
+struct OutputRecord {
+  std::array<std::int16_t, 4> shorts{};  // OUT:SHORT1 to OUT:SHORT4
+  std::array<std::string, 5> strings;    // OUT:STRING1 to OUT:STRING5
+  std::array<std::int32_t, 3> longs{};   // OUT:LONG1 to OUT:LONG3
+  std::array<double, 12> reals{};        // OUT:REAL1 to OUT:REAL12
+};
+
+// Creates (replacing) OUTPUT.TPS in the current folder with `records` in this order.
+bool writeOutput(const std::vector<OutputRecord>& records, std::string& error);
+
+// velm.ini of `folder` with "reporte" and then `keys` (name, value) in section "parametros".
+bool writeVelmIniKeys(const std::string& folder, int reporte,
+                      const std::vector<std::pair<std::string, std::string>>& keys,
+                      std::string& error);
+
 }  // namespace demo

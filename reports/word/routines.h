@@ -11,6 +11,10 @@ void WORD24(Context& context);  // nutrient participation
 void WORD25(Context& context);  // sensitivity
 void WORD26(Context& context);  // price analysis
 void WORD27(Context& context);  // nutrient sources
+void WORD29(Context& context);  // usage change
+void WORD30(Context& context);  // ration costing
+void WORD31(Context& context);  // grouped solutions
+void WORD32(Context& context);  // weighted cost
 void WORD34(Context& context);  // ingredient cost list
 
 }  // namespace reports::word
