@@ -7,55 +7,38 @@ namespace reports {
 
 namespace {
 
-using excel::EXCEL1;
-using excel::EXCEL10;
-using excel::EXCEL11;
-using excel::EXCEL12;
-using excel::EXCEL9;
-using excel::EXCEL91;
-using excel::EXCEL92;
-using excel::EXCEL93;
-using excel::EXCEL2;
-using excel::EXCEL4;
-using excel::EXCEL5;
-using excel::EXCEL6;
-using word::WORD21;
-using word::WORD22;
-using word::WORD24;
-using word::WORD25;
-using word::WORD26;
 constexpr Side X = Side::excel;
 constexpr Side W = Side::word;
 
 // Numbers not listed (8, 15 to 20, 28, 33, 35 to 90, 94 and above) have no routine.
 constexpr CatalogueEntry kCatalogue[] = {
-    {1, X, 21, "solution workbook", EXCEL1, nullptr},
-    {2, X, 22, "ingredient usage", EXCEL2, nullptr},
+    {1, X, 21, "solution workbook", excel::EXCEL1, nullptr},
+    {2, X, 22, "ingredient usage", excel::EXCEL2, nullptr},
     {3, X, 23, "ingredient nutrients", excel::EXCEL3, nullptr},
-    {4, X, 24, "nutrient participation", EXCEL4, nullptr},
-    {5, X, 25, "sensitivity", EXCEL5, nullptr},
-    {6, X, 26, "price analysis", EXCEL6, nullptr},
+    {4, X, 24, "nutrient participation", excel::EXCEL4, nullptr},
+    {5, X, 25, "sensitivity", excel::EXCEL5, nullptr},
+    {6, X, 26, "price analysis", excel::EXCEL6, nullptr},
     {7, X, 27, "nutrient sources", excel::EXCEL7, nullptr},
-    {9, X, 29, "usage change", EXCEL9, nullptr},
-    {10, X, 30, "ration costing", EXCEL10, nullptr},
-    {11, X, 31, "grouped solutions", EXCEL11, nullptr},
-    {12, X, 32, "weighted cost", EXCEL12, nullptr},
+    {9, X, 29, "usage change", excel::EXCEL9, nullptr},
+    {10, X, 30, "ration costing", excel::EXCEL10, nullptr},
+    {11, X, 31, "grouped solutions", excel::EXCEL11, nullptr},
+    {12, X, 32, "weighted cost", excel::EXCEL12, nullptr},
     {13, X, 0, "nutrient matrix", excel::EXCEL13, nullptr},
     {14, X, 34, "ingredient cost list", excel::EXCEL14, nullptr},
-    {91, X, 0, "nutrient matrix export", EXCEL91, nullptr},
-    {92, X, 0, "nutrient matrix import", EXCEL92, nullptr},
-    {93, X, 0, "matrix workbook import", EXCEL93, nullptr},
-    {21, W, 1, "REPORTE DE SOLUCION", nullptr, WORD21},
-    {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, WORD22},
+    {91, X, 0, "nutrient matrix export", excel::EXCEL91, nullptr},
+    {92, X, 0, "nutrient matrix import", excel::EXCEL92, nullptr},
+    {93, X, 0, "matrix workbook import", excel::EXCEL93, nullptr},
+    {21, W, 1, "REPORTE DE SOLUCION", nullptr, word::WORD21},
+    {22, W, 2, "REPORTE DE USO DE INGREDIENTES", nullptr, word::WORD22},
     {23, W, 3, "REPORTE DE INGREDIENTES Y APORTES NUTRICIONALES", nullptr, word::WORD23},
-    {24, W, 4, "ANALISIS DE PARTICIPACION NUTRICIONAL", nullptr, WORD24},
-    {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, WORD25},
-    {26, W, 6, "ANALISIS DE PRECIOS", nullptr, WORD26},
+    {24, W, 4, "ANALISIS DE PARTICIPACION NUTRICIONAL", nullptr, word::WORD24},
+    {25, W, 5, "ANALISIS DE SENSIBILIDAD", nullptr, word::WORD25},
+    {26, W, 6, "ANALISIS DE PRECIOS", nullptr, word::WORD26},
     {27, W, 7, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES", nullptr, word::WORD27},
-    {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, WORD29},
-    {30, W, 10, "COSTEO DE RACIONES", nullptr, WORD30},
-    {31, W, 11, "LISTA DE SOLUCIONES AGRUPADAS", nullptr, WORD31},
-    {32, W, 12, "REPORTE DE COSTOS PONDERADOS", nullptr, WORD32},
+    {29, W, 9, "CAMBIOS EN USO DE INGREDIENTES", nullptr, word::WORD29},
+    {30, W, 10, "COSTEO DE RACIONES", nullptr, word::WORD30},
+    {31, W, 11, "LISTA DE SOLUCIONES AGRUPADAS", nullptr, word::WORD31},
+    {32, W, 12, "REPORTE DE COSTOS PONDERADOS", nullptr, word::WORD32},
     {34, W, 14, "REPORTE DE INGREDIENTES Y COSTOS", nullptr, word::WORD34},
 };
 

@@ -5,11 +5,11 @@
 namespace reports::excel {
 
 void EXCEL1(Context& context);   // solution workbook
-void EXCEL2(Context& context);  // ingredient usage
+void EXCEL2(Context& context);   // ingredient usage
 void EXCEL3(Context& context);   // ingredient nutrients
-void EXCEL4(Context& context);  // nutrient participation
-void EXCEL5(Context& context);  // sensitivity
-void EXCEL6(Context& context);  // price analysis
+void EXCEL4(Context& context);   // nutrient participation
+void EXCEL5(Context& context);   // sensitivity
+void EXCEL6(Context& context);   // price analysis
 void EXCEL7(Context& context);   // nutrient sources
 void EXCEL9(Context& context);   // usage change
 void EXCEL10(Context& context);  // ration costing

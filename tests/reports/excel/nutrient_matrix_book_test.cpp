@@ -110,6 +110,12 @@ class NutrientMatrixBookTest : public ::testing::Test {
     excel->SENDCOMMAND("ActiveWorkbook.SaveAs(\"" + name + "\")");
     ASSERT_TRUE(std::filesystem::exists(name)) << name;
   }
+  // The server writes only .xlsx; the import picks the format by content, so an .xlsx under
+  // the fixed .xls name stands for a workbook saved in the old format.
+  void saveAsXlsNamed(const std::string& name) {
+    saveAs(name + "x");
+    std::filesystem::rename(name + "x", name);
+  }
   void planilla(const std::string& name) {
     std::ofstream("velm.ini", std::ios::binary | std::ios::trunc)
         << "[parametros]\r\nreporte=92\r\nplanilla=" << name << "\r\n";
@@ -280,7 +286,7 @@ void writeMatrizcl(office::MSEXCELCLASS& x) {
 
 TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce) {
   writeMatrizcl(*excel);
-  saveAs("matrizcl.xls");
+  saveAsXlsNamed("matrizcl.xls");
   restartExcel();
   const std::vector<IngredientTuple> before = matrix_test::ingredients();
   import93();
@@ -316,7 +322,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
 
 TEST_F(NutrientMatrixBookTest, AbortInTheStopBoxKeepsTheNutrientsOnly) {
   writeMatrizcl(*excel);
-  saveAs("matrizcl.xls");
+  saveAsXlsNamed("matrizcl.xls");
   restartExcel();
   const auto ingredients = matrix_test::ingredients();
   const auto values = matrix_test::values();
