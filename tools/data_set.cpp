@@ -248,19 +248,4 @@ bool writeOutput(const std::vector<OutputRecord>& records, std::string& error) {
   return store<OutputRecord>(T::outputLayout(), records, fillOutput, error);
 }
 
-bool writeVelmIniKeys(const std::string& folder, int reporte,
-                      const std::vector<std::pair<std::string, std::string>>& keys,
-                      std::string& error) {
-  const std::string path = (folder.empty() ? std::string(".") : folder) + "/velm.ini";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << "[parametros]\r\nreporte=" << reporte << "\r\n";
-  for (const auto& [key, value] : keys) out << key << "=" << value << "\r\n";
-  out.close();
-  if (!out) {
-    error = "cannot write " + path;
-    return false;
-  }
-  return true;
-}
-
 }  // namespace demo

@@ -168,9 +168,4 @@ struct OutputRecord {
 // Creates (replacing) OUTPUT.TPS in the current folder with `records` in this order.
 bool writeOutput(const std::vector<OutputRecord>& records, std::string& error);
 
-// velm.ini of `folder` with "reporte" and then `keys` (name, value) in section "parametros".
-bool writeVelmIniKeys(const std::string& folder, int reporte,
-                      const std::vector<std::pair<std::string, std::string>>& keys,
-                      std::string& error);
-
 }  // namespace demo

@@ -129,7 +129,7 @@ std::string writeData(int reporte, const std::vector<demo::OutputRecord>& output
   d.nutrients = {{1, text::ansi("Proteína bruta"), "%"}};
   std::string error;
   if (!demo::writeTables(d, error) || !demo::writeOutput(output, error) ||
-      !demo::writeVelmIniKeys(".", reporte, iniKeys, error)) {
+      !demo::writeVelmIni(".", reporte, iniKeys, error)) {
     return error;
   }
   return "";

@@ -40,8 +40,7 @@ class OutputLoaderTest : public ::testing::Test {
   // One folder with INGREDIENTES and NUTRIENTES for the whole suite; each test writes its own
   // OUTPUT (and velm.ini).
   static void SetUpTestSuite() {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("output_loader_" + std::to_string(::getpid()));
+    dir_ = std::filesystem::temp_directory_path() / ("output_loader_" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     previous_ = std::filesystem::current_path();
@@ -103,8 +102,8 @@ TEST_F(OutputLoaderTest, UsageChangeTakesEachKindInCodeOrder) {
           rec(2, 3, 0, "Maiz", 100), rec(4, 1), rec(7, 9), rec(7, 8), rec(8, 1), rec(0, 4),
           rec(-1, 2), rec(0, 0, 0, "no key")});
   std::string error;
-  ASSERT_TRUE(demo::writeVelmIniKeys(dir_.string(), 9,
-                                     {{"tipoing1", "Forrajes"}, {"tipoing6", "Minerales"}}, error));
+  ASSERT_TRUE(demo::writeVelmIni(dir_.string(), 9,
+                                 {{"tipoing1", "Forrajes"}, {"tipoing6", "Minerales"}}, error));
 
   const UsageChange u = loadUsageChange(out(), ini());
   std::vector<std::string> rations;
