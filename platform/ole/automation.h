@@ -62,6 +62,13 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
   virtual bool put(std::string_view member, const Args& args, const Value& value) = 0;
   // A short name for transcripts and handle texts ("Range", "Workbook").
   virtual std::string typeName() const = 0;
+  // `member(args).next(nextArgs)` answered at once, without making the object in between
+  // ("Cells(8,2).Select" runs for every cell a report writes). nullopt: not answered here,
+  // the two calls are made one after the other.
+  virtual std::optional<Result> invokeThrough(std::string_view /*member*/, const Args& /*args*/,
+                                              std::string_view /*next*/, const Args& /*nextArgs*/) {
+    return std::nullopt;
+  }
 };
 
 // An automation server: its application object plus what happens when the program ends.

@@ -1,5 +1,6 @@
 #include "platform/ole/container.h"
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -62,7 +63,7 @@ std::string OleControl::getProperty(std::string_view expression) {
   if (!application_) {
     answer = kNoInterface;
   } else {
-    const auto chain = expr::parse(expression);
+    const expr::Chain* chain = shapes_.parse(expression);
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
     answer = result ? answerText(*result) : std::string(kGetFailed);
   }
@@ -74,7 +75,7 @@ void OleControl::setProperty(std::string_view expression, std::string_view value
   runtime::throwIfInterrupted();
   record(CallKind::Write, std::string(expression), std::string(value), {});
   if (!application_) return;
-  const auto chain = expr::parse(expression);
+  const expr::Chain* chain = shapes_.parse(expression);
   if (!chain) return;
   assign(*chain, Value(std::string(value)));
 }
@@ -122,6 +123,7 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
     if (!head) return std::nullopt;
     return Value(head);
   }
+  if (auto through = evaluateThrough(chain, depth)) return std::move(*through);
   ObjectPtr target = walk(chain, chain.steps.size() - 1, depth);
   if (!target) return std::nullopt;
   const expr::Step& last = chain.steps.back();
@@ -131,6 +133,37 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
   return call(target, last, depth);
 }
 
+std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int depth) {
+  const std::size_t n = chain.steps.size();
+  const bool leadingApplication =
+      !chain.handle && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called;
+  if (n < 2 || (leadingApplication && n == 2)) return std::nullopt;
+  const expr::Step& member = chain.steps[n - 2];
+  const expr::Step& next = chain.steps[n - 1];
+  // No macro runs this way either; the usual path refuses it.
+  if (member.name == "RUN" || next.name == "RUN") return std::nullopt;
+  // Only literal arguments in the last step, so nothing is evaluated out of its order.
+  for (const expr::Argument& a : next.args)
+    if (a.kind == expr::Argument::Kind::Chain) return std::nullopt;
+  ObjectPtr target = walk(chain, n - 2, depth);
+  if (!target) return Result(std::nullopt);
+  Args& args = scratch(depth, 0);
+  Args& nextArgs = scratch(depth, 1);
+  if (!arguments(member, depth, args)) return Result(std::nullopt);
+  if (!arguments(next, depth, nextArgs)) return Result(std::nullopt);
+  std::optional<Result> answered = target->invokeThrough(member.name, args, next.name, nextArgs);
+  if (!answered) {
+    const Result between = target->invoke(member.name, args);
+    answered = between && between->isObject() && between->object()
+                   ? between->object()->invoke(next.name, nextArgs)
+                   : Result(std::nullopt);
+  }
+  // The lists let go of the objects they hold as soon as the call is over.
+  args.clear();
+  nextArgs.clear();
+  return answered;
+}
+
 bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   if (chain.steps.empty()) return false;
   const expr::Step& last = chain.steps.back();
@@ -138,18 +171,22 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
   if (!target) return false;
   if (target == application_ && last.name == "RUN") return false;
-  Args args;
+  Args& args = scratch(0, 0);
   if (!arguments(last, 0, args)) return false;
-  return target->put(last.name, args, value);
+  const bool done = target->put(last.name, args, value);
+  args.clear();
+  return done;
 }
 
 Result OleControl::call(const ObjectPtr& target, const expr::Step& step, int depth) {
   // No macro of any name runs: the application's Run is refused before its arguments are
   // even looked at.
   if (target == application_ && step.name == "RUN") return std::nullopt;
-  Args args;
+  Args& args = scratch(depth, 0);
   if (!arguments(step, depth, args)) return std::nullopt;
-  return target->invoke(step.name, args);
+  Result result = target->invoke(step.name, args);
+  args.clear();
+  return result;
 }
 
 bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
@@ -162,16 +199,16 @@ bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
         out.emplace_back(std::nullopt);
         break;
       case Kind::Text:
-        out.emplace_back(Value(arg.text));
+        out.emplace_back(std::in_place, arg.text);
         break;
       case Kind::Integer:
-        out.emplace_back(Value(arg.integer));
+        out.emplace_back(std::in_place, arg.integer);
         break;
       case Kind::Decimal:
-        out.emplace_back(Value(arg.decimal));
+        out.emplace_back(std::in_place, arg.decimal);
         break;
       case Kind::Boolean:
-        out.emplace_back(Value(arg.boolean));
+        out.emplace_back(std::in_place, arg.boolean);
         break;
       case Kind::Chain: {
         Result value = evaluate(*arg.chain, depth + 1);
@@ -182,6 +219,13 @@ bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
     }
   }
   return true;
+}
+
+Args& OleControl::scratch(int depth, int which) {
+  // One list per nesting level and use; a list is filled and handed to the object before
+  // anything at the same level needs it again.
+  if (argLists_.empty()) argLists_.resize(2 * (expr::kMaxNesting + 2));
+  return argLists_[std::size_t(2 * std::clamp(depth, 0, expr::kMaxNesting + 1) + which)];
 }
 
 std::string OleControl::answerText(const Value& value) {

@@ -10,6 +10,7 @@
 
 #include "platform/ole/automation.h"
 #include "platform/ole/expression.h"
+#include "platform/ole/expression_cache.h"
 #include "platform/ole/transcript.h"
 
 namespace ole {
@@ -45,11 +46,16 @@ class OleControl {
 
  private:
   Result evaluate(const expr::Chain& chain, int depth);
+  // The last two steps through AutomationObject::invokeThrough; nullopt when the chain is not
+  // of that form.
+  std::optional<Result> evaluateThrough(const expr::Chain& chain, int depth);
   bool assign(const expr::Chain& chain, const Value& value);
   // Walks every step but the last; nullptr when a step fails or is not an object.
   ObjectPtr walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth);
   Result call(const ObjectPtr& target, const expr::Step& step, int depth);
   bool arguments(const expr::Step& step, int depth, Args& out);
+  // Argument lists kept from call to call, so that a call allocates none.
+  Args& scratch(int depth, int which);
   std::string answerText(const Value& value);
   std::string handleFor(const ObjectPtr& object);
   void dropHandles();
@@ -64,6 +70,8 @@ class OleControl {
   std::map<const AutomationObject*, std::uint64_t> handleIds_;
   std::deque<std::uint64_t> handleOrder_;
   std::uint64_t nextHandle_ = 1;
+  expr::ShapeCache shapes_;
+  std::vector<Args> argLists_;
 };
 
 // Whether controls keep a transcript of their calls. On by default, for tests; a program run

@@ -127,6 +127,24 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
   return sheetMember(state_, st.active, ws, m, args);
 }
 
+// "Cells(r,c).Select" on the active sheet, as the range object would do it, without one.
+std::optional<ole::Result> ApplicationObject::invokeThrough(std::string_view m,
+                                                            const ole::Args& args,
+                                                            std::string_view next,
+                                                            const ole::Args& nextArgs) {
+  if (m != "CELLS" || (next != "SELECT" && next != "ACTIVATE") || !nextArgs.empty())
+    return std::nullopt;
+  auto& st = *state_;
+  if (!st.active) return ole::Result(std::nullopt);
+  const auto& ws = st.active->activeSheet();
+  if (ws->chartSheet()) return ole::Result(std::nullopt);
+  const auto a = cellsArea(args, kSheetArea);
+  if (!a) return ole::Result(std::nullopt);
+  ws->select(*a);
+  st.chartSelection.reset();
+  return ole::Result(ole::Value(true));
+}
+
 bool ApplicationObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {
   if (!args.empty()) return false;
   auto& st = *state_;

@@ -35,18 +35,59 @@ void Worksheet::forEachIn(const Area& a,
 
 void Worksheet::setValue(int row, int col, CellValue v) {
   Cell& c = at(row, col);
+  if (c.formula) unregisterReads(key(row, col), *c.formula);
   c.formula.reset();
   c.value = std::move(v);
   if (!c.hasContent() && c.style == 0) cells_.erase(key(row, col));
-  changed();
+  invalidateReaders(row, col);
+  book_->markDirty();
 }
 
 void Worksheet::setFormula(int row, int col, std::string a1) {
+  const std::uint64_t k = key(row, col);
   Cell& c = at(row, col);
+  if (c.formula) unregisterReads(k, *c.formula);
   c.value = {};
   c.formula = std::make_unique<FormulaCell>();
   c.formula->a1 = std::move(a1);
-  changed();
+  registerReads(k, *c.formula);
+  invalidateReaders(row, col);
+  book_->markDirty();
+}
+
+void Worksheet::registerReads(std::uint64_t k, FormulaCell& f) {
+  if (!f.ast) {
+    auto ast = formula::parse(f.a1);
+    f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
+  }
+  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.add(a, k); });
+}
+
+void Worksheet::unregisterReads(std::uint64_t k, const FormulaCell& f) {
+  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.remove(a, k); });
+}
+
+void Worksheet::invalidateReaders(int row, int col) {
+  std::vector<std::uint64_t> work{key(row, col)};
+  while (!work.empty()) {
+    const std::uint64_t changedKey = work.back();
+    work.pop_back();
+    readers_.forEachReader(rowOf(changedKey), colOf(changedKey), [&](std::uint64_t reader) {
+      const auto it = cells_.find(reader);
+      if (it == cells_.end() || !it->second.formula) return;
+      FormulaCell& f = *it->second.formula;
+      // A stale formula's readers are stale already.
+      if (f.generation != generation_) return;
+      f.generation = 0;
+      work.push_back(reader);
+    });
+  }
+}
+
+void Worksheet::reindexFormulas() {
+  readers_.clear();
+  for (auto& [k, c] : cells_)
+    if (c.formula) registerReads(k, *c.formula);
 }
 
 void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue stored) {

@@ -13,6 +13,7 @@
 #include "platform/sheet/address.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/reader_index.h"
 #include "platform/sheet/sheet_setup.h"
 #include "platform/sheet/style.h"
 
@@ -100,6 +101,8 @@ class Worksheet {
   // cells with content would be pushed off the sheet.
   bool insertRows(int at, int count);
   bool insertColumns(int at, int count);
+  // The reader index made again after cells moved.
+  void reindexFormulas();
 
   // Page set-up, protection, the automatic filter and the charts placed on the sheet.
   PageSetup& pageSetup() { return pageSetup_; }
@@ -120,6 +123,11 @@ class Worksheet {
   Cell& at(int row, int col);
   void changed();
   void evaluate(std::uint64_t key);
+  // The reads of a formula entered in or removed from the reader index.
+  void registerReads(std::uint64_t key, FormulaCell& f);
+  void unregisterReads(std::uint64_t key, const FormulaCell& f);
+  // The cell's content changed: every formula reading it, directly or not, is stale.
+  void invalidateReaders(int row, int col);
 
   Workbook* book_;
   std::string name_;
@@ -128,7 +136,11 @@ class Worksheet {
   std::vector<Area> merges_;
   Area selection_;
   int activeRow_ = 1, activeCol_ = 1;
+  // A formula's result is current when its generation is the sheet's; a change to a cell
+  // clears the generation of the formulas that read it, and a change that moves cells
+  // (inserting rows or columns) starts a new generation for all.
   std::uint64_t generation_ = 1;
+  ReaderIndex readers_;
   PageSetup pageSetup_;
   Protection protection_;
   std::optional<Area> autoFilter_;

@@ -101,12 +101,14 @@ static bool insertLines(Worksheet& ws, std::map<std::uint64_t, Cell>& cells,
 
 bool Worksheet::insertRows(int at, int count) {
   if (!insertLines(*this, cells_, rowHeights_, merges_, autoFilter_, true, at, count)) return false;
+  reindexFormulas();
   changed();
   return true;
 }
 
 bool Worksheet::insertColumns(int at, int count) {
   if (!insertLines(*this, cells_, colWidths_, merges_, autoFilter_, false, at, count)) return false;
+  reindexFormulas();
   changed();
   return true;
 }

@@ -19,6 +19,9 @@ class ApplicationObject : public ole::AutomationObject {
   ole::Result invoke(std::string_view member, const ole::Args& args) override;
   bool put(std::string_view member, const ole::Args& args, const ole::Value& value) override;
   std::string typeName() const override { return "Application"; }
+  std::optional<ole::Result> invokeThrough(std::string_view member, const ole::Args& args,
+                                           std::string_view next,
+                                           const ole::Args& nextArgs) override;
 
  private:
   State state_;

@@ -148,6 +148,41 @@ TEST_F(FormulaSheet, ValuesFollowChangedInputs) {
   EXPECT_EQ(value("F5").number, 0);
 }
 
+// Results are kept between reads; every formula that reads a changed cell, directly, through
+// another formula, a range or a whole column, or after rows moved, shows the change.
+TEST_F(FormulaSheet, ChangesReachEveryFormulaThatReadsThem) {
+  ASSERT_TRUE(type("K1", "=A1*2", Notation::A1));
+  ASSERT_TRUE(type("K2", "=SUM(K1:K1)+1", Notation::A1));
+  ASSERT_TRUE(type("K3", "=SUM(A:A)", Notation::A1));
+  ASSERT_TRUE(type("K4", "=K2+K3", Notation::A1));
+  const auto expect = [&](double k1, double k2, double k3, double k4, int shift = 0) {
+    const char* cells[] = {"K1", "K2", "K3", "K4"};
+    const double want[] = {k1, k2, k3, k4};
+    for (int i = 0; i < 4; ++i) {
+      const auto a = at(cells[i]);
+      EXPECT_EQ(ws().value(a.r1 + shift, a.c1).number, want[i]) << cells[i];
+    }
+  };
+  // Column A holds -3 and 2 (A3's #N/A would make SUM(A:A) an error).
+  type("A2", "2", Notation::A1);
+  type("A3", "", Notation::A1);
+  expect(-6, -5, -1, -6);
+  type("A1", "5", Notation::A1);
+  expect(10, 11, 7, 18);
+  type("A300", "100", Notation::A1);  // a whole column reaches far down
+  expect(10, 11, 107, 118);
+  type("K1", "1", Notation::A1);  // a formula replaced by a constant
+  expect(1, 2, 107, 109);
+  ASSERT_TRUE(type("K1", "=A2*0", Notation::A1));  // and by another formula
+  expect(0, 1, 107, 108);
+  ASSERT_TRUE(ws().insertRows(1, 2));
+  expect(0, 1, 107, 108, 2);
+  ws().setValue(4, 1, CellValue::ofNumber(10));  // A2 moved to A4
+  expect(0, 1, 115, 116, 2);
+  ws().setValue(3, 1, CellValue::ofNumber(1));  // A1 moved to A3
+  expect(0, 1, 111, 112, 2);
+}
+
 TEST(FormulaText, CanonicalFormKeepsWhatWasTypedButOrdersRanges) {
   const Case cases[] = {
       {"SUM(E10:E8)", "SUM(E8:E10)"}, {"sum(e8:e10)", "SUM(E8:E10)"},
