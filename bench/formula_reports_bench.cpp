@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -23,28 +24,9 @@
 
 namespace {
 
-std::string tempName(const char* stem) {
-  return (std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()))).string();
-}
-
-sheet::ExcelServer*& latestServer() {
-  static sheet::ExcelServer* server = nullptr;
-  return server;
-}
-
-void registerBenchServer() {
-  ole::registerServer("Excel.Application", [] {
-    auto s = std::make_unique<sheet::ExcelServer>();
-    latestServer() = s.get();
-    return s;
-  });
-}
-
-bool writeActiveBook(const std::string& path) {
-  sheet::ExcelServer* server = latestServer();
-  return server && server->state()->active &&
-         sheet::writeXlsx(*server->state()->active, path, nullptr);
-}
+using bench::registerBenchServer;
+using bench::tempName;
+using bench::writeActiveBook;
 
 // The bench complex with every ingredient carrying every nutrient, and unrounded inclusions.
 demo::DataSet benchData(int formulas, int ingredients, int nutrients) {
@@ -58,26 +40,11 @@ demo::DataSet benchData(int formulas, int ingredients, int nutrients) {
   return d;
 }
 
-class DataFolder {
- public:
-  explicit DataFolder(int formulas) {
-    previous_ = std::filesystem::current_path();
-    path_ = tempName("formula-reports-bench-");
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-    std::string error;
-    ok_ = demo::writeTables(benchData(formulas, 40, 25), error);
-  }
-  ~DataFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::filesystem::path previous_, path_;
-  bool ok_ = false;
+struct DataFolder : bench::DataFolder {
+  explicit DataFolder(int formulas)
+      : bench::DataFolder("formula-reports-bench-", [=](std::string& error) {
+          return bench::writeData(benchData(formulas, 40, 25), error);
+        }) {}
 };
 
 void runRoutine(benchmark::State& state, reports::excel::Routine routine) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -21,28 +22,9 @@
 
 namespace {
 
-std::string tempName(const char* stem) {
-  return (std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()))).string();
-}
-
-sheet::ExcelServer*& latestServer() {
-  static sheet::ExcelServer* server = nullptr;
-  return server;
-}
-
-void registerBenchServer() {
-  ole::registerServer("Excel.Application", [] {
-    auto s = std::make_unique<sheet::ExcelServer>();
-    latestServer() = s.get();
-    return s;
-  });
-}
-
-bool writeActiveBook(const std::string& path) {
-  sheet::ExcelServer* server = latestServer();
-  return server && server->state()->active &&
-         sheet::writeXlsx(*server->state()->active, path, nullptr);
-}
+using bench::registerBenchServer;
+using bench::tempName;
+using bench::writeActiveBook;
 
 // `records` OUTPUT records: a fifth rations, the rest ingredients, in mixed table order.
 std::vector<demo::OutputRecord> generated(int records) {
@@ -61,28 +43,13 @@ std::vector<demo::OutputRecord> generated(int records) {
   return out;
 }
 
-class DataFolder {
- public:
-  explicit DataFolder(int records) {
-    previous_ = std::filesystem::current_path();
-    path_ = tempName("report12-bench-");
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-    std::string error;
-    demo::DataSet d;
-    d.complexes = {{1, "Planta", "Empresa", 1000}};
-    ok_ = demo::writeTables(d, error) && demo::writeOutput(generated(records), error);
-  }
-  ~DataFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::filesystem::path previous_, path_;
-  bool ok_ = false;
+struct DataFolder : bench::DataFolder {
+  explicit DataFolder(int records)
+      : bench::DataFolder("report12-bench-", [=](std::string& error) {
+          demo::DataSet d;
+          d.complexes = {{1, "Planta", "Empresa", 1000}};
+          return bench::writeData(d, error) && demo::writeOutput(generated(records), error);
+        }) {}
 };
 
 void BM_Report12(benchmark::State& state) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -26,28 +27,9 @@ namespace {
 constexpr int kIngredients = 400;
 constexpr int kNutrients = 300;
 
-std::string tempName(const char* stem) {
-  return (std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()))).string();
-}
-
-sheet::ExcelServer*& latestServer() {
-  static sheet::ExcelServer* server = nullptr;
-  return server;
-}
-
-void registerBenchServer() {
-  ole::registerServer("Excel.Application", [] {
-    auto s = std::make_unique<sheet::ExcelServer>();
-    latestServer() = s.get();
-    return s;
-  });
-}
-
-bool writeActiveBook(const std::string& path) {
-  sheet::ExcelServer* server = latestServer();
-  return server && server->state()->active &&
-         sheet::writeXlsx(*server->state()->active, path, nullptr);
-}
+using bench::registerBenchServer;
+using bench::tempName;
+using bench::writeActiveBook;
 
 // Every ingredient available and holding a value for every nutrient.
 demo::DataSet matrixDataSet() {
@@ -66,26 +48,11 @@ demo::DataSet matrixDataSet() {
   return d;
 }
 
-class DataFolder {
- public:
-  DataFolder() {
-    previous_ = std::filesystem::current_path();
-    path_ = tempName("report13-bench-");
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-    std::string error;
-    ok_ = demo::writeTables(matrixDataSet(), error);
-  }
-  ~DataFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::filesystem::path previous_, path_;
-  bool ok_ = false;
+struct DataFolder : bench::DataFolder {
+  DataFolder()
+      : bench::DataFolder("report13-bench-", [](std::string& error) {
+          return bench::writeData(matrixDataSet(), error);
+        }) {}
 };
 
 DataFolder& folder() {

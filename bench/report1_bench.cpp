@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -26,29 +27,9 @@ namespace {
 constexpr int kColumns = 10;
 constexpr const char* kMoney = "$###,##0.0000";
 
-std::string tempName(const char* stem) {
-  return (std::filesystem::temp_directory_path() / (stem + std::to_string(::getpid()))).string();
-}
-
-// The server started last, for writing its active workbook without going through the exit.
-sheet::ExcelServer*& latestServer() {
-  static sheet::ExcelServer* server = nullptr;
-  return server;
-}
-
-void registerBenchServer() {
-  ole::registerServer("Excel.Application", [] {
-    auto s = std::make_unique<sheet::ExcelServer>();
-    latestServer() = s.get();
-    return s;
-  });
-}
-
-bool writeActiveBook(const std::string& path) {
-  sheet::ExcelServer* server = latestServer();
-  return server && server->state()->active &&
-         sheet::writeXlsx(*server->state()->active, path, nullptr);
-}
+using bench::registerBenchServer;
+using bench::tempName;
+using bench::writeActiveBook;
 
 double cellValue(int r, int c) {
   return r * 1.25 + c;
@@ -94,26 +75,11 @@ void BM_CellsDirect(benchmark::State& state) {
 }
 
 // A data folder with the generated complex, made once per benchmark.
-class DataFolder {
- public:
-  DataFolder(int formulas, int ingredients, int nutrients) {
-    previous_ = std::filesystem::current_path();
-    path_ = tempName("report1-bench-");
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-    std::filesystem::current_path(path_);
-    std::string error;
-    ok_ = demo::writeTables(demo::generatedDataSet(formulas, ingredients, nutrients), error);
-  }
-  ~DataFolder() {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(path_);
-  }
-  bool ok() const { return ok_; }
-
- private:
-  std::filesystem::path previous_, path_;
-  bool ok_ = false;
+struct DataFolder : bench::DataFolder {
+  DataFolder(int formulas, int ingredients, int nutrients)
+      : bench::DataFolder("report1-bench-", [=](std::string& error) {
+          return bench::writeData(demo::generatedDataSet(formulas, ingredients, nutrients), error);
+        }) {}
 };
 
 void BM_Report1(benchmark::State& state) {

@@ -14,7 +14,17 @@ const Cell* Worksheet::find(int row, int col) const {
 }
 
 Cell& Worksheet::at(int row, int col) {
-  return cells_[key(row, col)];
+  // A cell is usually given its value, format and font one after the other.
+  const std::uint64_t k = key(row, col);
+  if (lastCell_ && lastKey_ == k) return *lastCell_;
+  lastKey_ = k;
+  lastCell_ = &cells_[k];
+  return *lastCell_;
+}
+
+void Worksheet::erase(std::uint64_t k) {
+  if (lastKey_ == k) lastCell_ = nullptr;
+  cells_.erase(k);
 }
 
 void Worksheet::changed() {
@@ -38,7 +48,7 @@ void Worksheet::setValue(int row, int col, CellValue v) {
   if (c.formula) unregisterReads(key(row, col), *c.formula);
   c.formula.reset();
   c.value = std::move(v);
-  if (!c.hasContent() && c.style == 0) cells_.erase(key(row, col));
+  if (!c.hasContent() && c.style == 0) erase(key(row, col));
   invalidateReaders(row, col);
   book_->markDirty();
 }
@@ -208,7 +218,7 @@ void Worksheet::restyleCell(int row, int col, const std::function<void(Style&)>&
   Style s = book_->styles().get(c.style);
   change(s);
   c.style = book_->styles().intern(s);
-  if (!c.hasContent() && c.style == 0) cells_.erase(key(row, col));
+  if (!c.hasContent() && c.style == 0) erase(key(row, col));
   book_->markDirty();
 }
 

@@ -121,6 +121,7 @@ class Worksheet {
 
  private:
   Cell& at(int row, int col);
+  void erase(std::uint64_t key);
   void changed();
   void evaluate(std::uint64_t key);
   // The reads of a formula entered in or removed from the reader index.
@@ -132,6 +133,9 @@ class Worksheet {
   Workbook* book_;
   std::string name_;
   std::map<std::uint64_t, Cell> cells_;
+  // The cell `at` found last (nodes of the map stay where they are until erased).
+  Cell* lastCell_ = nullptr;
+  std::uint64_t lastKey_ = 0;
   std::map<int, double> colWidths_, rowHeights_;
   std::vector<Area> merges_;
   Area selection_;

@@ -100,6 +100,7 @@ static bool insertLines(Worksheet& ws, std::map<std::uint64_t, Cell>& cells,
 }
 
 bool Worksheet::insertRows(int at, int count) {
+  lastCell_ = nullptr;  // every cell moves to a new place
   if (!insertLines(*this, cells_, rowHeights_, merges_, autoFilter_, true, at, count)) return false;
   reindexFormulas();
   changed();
@@ -107,6 +108,7 @@ bool Worksheet::insertRows(int at, int count) {
 }
 
 bool Worksheet::insertColumns(int at, int count) {
+  lastCell_ = nullptr;  // every cell moves to a new place
   if (!insertLines(*this, cells_, colWidths_, merges_, autoFilter_, false, at, count)) return false;
   reindexFormulas();
   changed();

@@ -22,18 +22,27 @@ bool isHex(char c) {
   return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
 }
 
+bool escapeAt(std::string_view s, std::size_t i) {
+  return s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
+         isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_';
+}
+
 // Readers take "_xHHHH_" in a text as an escaped character; a text that holds one literally
 // has its underscore escaped ("_x005F_"), so it reads back as itself.
 std::string escapeLiteralEscapes(std::string_view s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && isHex(s[i + 2]) && isHex(s[i + 3]) &&
-        isHex(s[i + 4]) && isHex(s[i + 5]) && s[i + 6] == '_')
-      out += "_x005F";
+    if (escapeAt(s, i)) out += "_x005F";
     out += s[i];
   }
   return out;
+}
+
+bool holdsEscapeLike(std::string_view s) {
+  for (std::size_t i = s.find('_'); i != std::string_view::npos; i = s.find('_', i + 1))
+    if (escapeAt(s, i)) return true;
+  return false;
 }
 
 // Control bytes other than tab and line ends cannot stand in the file's XML.
@@ -228,8 +237,14 @@ class Writer {
     ws.computeAll();
     for (const auto& [col, width] : ws.columnWidths())
       worksheet_set_column(out, lxw_col_t(col - 1), lxw_col_t(col - 1), width, nullptr);
-    for (const auto& [row, height] : ws.rowHeights())
-      worksheet_set_row(out, lxw_row_t(row - 1), height, nullptr);
+    // Row heights go in row order with the cells: a workbook written in constant memory takes
+    // each row once, in order.
+    auto height = ws.rowHeights().begin();
+    const auto heightsEnd = ws.rowHeights().end();
+    const auto heightsUpTo = [&](int row) {
+      for (; height != heightsEnd && height->first <= row; ++height)
+        worksheet_set_row(out, lxw_row_t(height->first - 1), height->second, nullptr);
+    };
     // Merges first: the library writes blanks into a merged area, the cells come after.
     std::vector<Area> merges;
     for (const Area& m : ws.merges()) {
@@ -242,6 +257,7 @@ class Writer {
                             lxw_col_t(m.c2 - 1), "", format(first ? first->style : 0));
     }
     for (const auto& [key, cell] : ws.cells()) {
+      heightsUpTo(Worksheet::rowOf(key));
       const auto r = lxw_row_t(Worksheet::rowOf(key) - 1);
       const auto c = lxw_col_t(Worksheet::colOf(key) - 1);
       lxw_format* f = format(cell.style);
@@ -279,6 +295,7 @@ class Writer {
       }
       if (e != LXW_NO_ERROR) return fail(error, lxw_strerror(e));
     }
+    heightsUpTo(kMaxRows);
     const Area& sel = ws.selection();
     worksheet_set_selection(out, lxw_row_t(sel.r1 - 1), lxw_col_t(sel.c1 - 1),
                             lxw_row_t(sel.r2 - 1), lxw_col_t(sel.c2 - 1));
@@ -352,8 +369,32 @@ class Writer {
 
 }  // namespace
 
+namespace {
+
+// Merged areas need the library's whole-sheet mode: it writes blanks into them across rows.
+// So do texts holding "_xHHHH_" literally: some readers take the escape back from shared texts
+// only, not from texts stored in their cells.
+bool needsWholeSheet(const Workbook& book) {
+  for (std::size_t i = 0; i < book.sheetCount(); ++i) {
+    const Worksheet& ws = *book.sheet(i);
+    for (const Area& m : ws.merges())
+      if (!m.single()) return true;
+    for (const auto& [key, cell] : ws.cells())
+      if (!cell.formula && cell.value.kind == CellValue::Kind::Text &&
+          holdsEscapeLike(cell.value.text))
+        return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool writeXlsxContent(Workbook& book, const std::string& path, std::string* error) {
-  lxw_workbook* wb = workbook_new(path.c_str());
+  // The model walks its cells in row order, so the library can write each row as it comes
+  // and keep no copy of the workbook (texts are then stored in their cells, not shared).
+  lxw_workbook_options options{};
+  options.constant_memory = needsWholeSheet(book) ? LXW_FALSE : LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(path.c_str(), &options);
   if (!wb) return Writer::fail(error, "cannot create the workbook");
   Writer w(book, wb);
   const auto names = sheetNames(book);
