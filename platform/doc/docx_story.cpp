@@ -59,6 +59,9 @@ void writeStory(pugi::xml_node parent, const Story& story) {
         case RunKind::PageBreak:
           r.append_child("w:br").append_attribute("w:type") = "page";
           break;
+        case RunKind::Picture:
+        case RunKind::Field:
+          break;
       }
     }
   }
