@@ -77,6 +77,9 @@ void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
       case RunKind::PageBreak:
         out += "<w:br w:type=\"page\"/>";
         break;
+      case RunKind::Picture:
+      case RunKind::Field:
+        break;
     }
     out += "</w:r>";
   }
