@@ -5,7 +5,6 @@
 #include "platform/doc/objects.h"
 #include "platform/doc/package.h"
 #include "platform/doc/print_out.h"
-#include "platform/doc/save_file.h"
 #include "platform/doc/values.h"
 #include "platform/text/cp1252.h"
 
@@ -58,8 +57,7 @@ bool textAt(const Args& args, std::size_t i, std::string& out) {
 // Writes the document at `path` and remembers it as saved there.
 bool saveAt(Session& s, Document& d, const std::filesystem::path& path) {
   std::string error;
-  const std::optional<std::string> bytes = docxBytes(d, error);
-  if (!bytes || !writeWhole(path, *bytes, error)) {
+  if (!saveDocx(path, d, error)) {
     s.refuse("Cannot save the document: " + error);
     return false;
   }
