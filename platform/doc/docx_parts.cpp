@@ -12,6 +12,9 @@ using docx::kRelType;
 using docx::num;
 using docx::serialize;
 
+// The pieces are about this size; large enough that the archive's calls cost nothing.
+constexpr std::size_t kPiece = 64 * 1024;
+
 std::string contentTypesPart() {
   pugi::xml_document xml;
   pugi::xml_node decl = xml.append_child(pugi::node_declaration);
@@ -59,24 +62,105 @@ std::string relationshipsPart(std::initializer_list<std::pair<const char*, const
   return serialize(xml);
 }
 
+// A small part, made whole on the first piece.
+class WholePart : public PartWriter {
+ public:
+  explicit WholePart(std::function<std::string()> make) : make_(std::move(make)) {}
+  bool next(std::string& out) override {
+    if (done_) return false;
+    out += make_();
+    done_ = true;
+    return true;
+  }
+
+ private:
+  std::function<std::string()> make_;
+  bool done_ = false;
+};
+
+// A story between the text that opens its part and the text that closes it.
+class StoryPart : public PartWriter {
+ public:
+  StoryPart(std::string head, const Story& story, const CharFormat& base,
+            std::function<std::string()> tail)
+      : head_(std::move(head)), story_(story), writer_(base), tail_(std::move(tail)) {}
+  bool next(std::string& out) override {
+    if (done_) return false;
+    if (!started_) {
+      out += head_;
+      started_ = true;
+    }
+    const std::vector<Paragraph>& paras = story_.paragraphs();
+    const std::size_t limit = out.size() + kPiece;
+    while (at_ < paras.size() && out.size() < limit) writer_.paragraph(out, paras[at_++]);
+    if (at_ == paras.size()) {
+      out += tail_();
+      done_ = true;
+    }
+    return true;
+  }
+
+ private:
+  std::string head_;
+  const Story& story_;
+  docx::StoryWriter writer_;
+  std::function<std::string()> tail_;
+  std::size_t at_ = 0;
+  bool started_ = false, done_ = false;
+};
+
+Part whole(std::string name, std::function<std::string()> make) {
+  return {std::move(name), [make = std::move(make)] { return std::make_unique<WholePart>(make); }};
+}
+
+Part story(std::string name, const Story& s, std::shared_ptr<const CharFormat> base,
+           std::string head, std::function<std::string()> tail) {
+  return {std::move(name),
+          [&s, base = std::move(base), head = std::move(head), tail = std::move(tail)] {
+            return std::make_unique<StoryPart>(head, s, *base, tail);
+          }};
+}
+
 }  // namespace
 
+std::vector<Part> docxPartWriters(const Document& document) {
+  const Document& d = document;
+  auto base = std::make_shared<const CharFormat>(docx::baseFormat(d));
+  std::vector<Part> parts;
+  parts.push_back(whole("[Content_Types].xml", contentTypesPart));
+  parts.push_back(whole("_rels/.rels", [] {
+    return relationshipsPart({{"officeDocument", "word/document.xml"}});
+  }));
+  parts.push_back(whole("word/_rels/document.xml.rels", [] {
+    return relationshipsPart({{"styles", "styles.xml"},
+                              {"settings", "settings.xml"},
+                              {"fontTable", "fontTable.xml"},
+                              {"header", "header1.xml"},
+                              {"footer", "footer1.xml"}});
+  }));
+  parts.push_back(story("word/document.xml", d.main, base,
+                        docx::startText("w:document", true) + "<w:body>",
+                        [&d] { return docx::sectionProperties(d) + "</w:body></w:document>"; }));
+  parts.push_back(whole("word/styles.xml", [base] { return docx::stylesPart(*base); }));
+  parts.push_back(whole("word/settings.xml", docx::settingsPart));
+  parts.push_back(whole("word/fontTable.xml", [&d] { return docx::fontTablePart(d); }));
+  parts.push_back(story("word/header1.xml", d.header, base, docx::startText("w:hdr", true),
+                        [] { return std::string("</w:hdr>"); }));
+  parts.push_back(story("word/footer1.xml", d.footer, base, docx::startText("w:ftr", true),
+                        [] { return std::string("</w:ftr>"); }));
+  return parts;
+}
+
 Parts docxParts(const Document& document) {
-  return {
-      {"[Content_Types].xml", contentTypesPart()},
-      {"_rels/.rels", relationshipsPart({{"officeDocument", "word/document.xml"}})},
-      {"word/_rels/document.xml.rels", relationshipsPart({{"styles", "styles.xml"},
-                                                          {"settings", "settings.xml"},
-                                                          {"fontTable", "fontTable.xml"},
-                                                          {"header", "header1.xml"},
-                                                          {"footer", "footer1.xml"}})},
-      {"word/document.xml", docx::documentPart(document)},
-      {"word/styles.xml", docx::stylesPart()},
-      {"word/settings.xml", docx::settingsPart()},
-      {"word/fontTable.xml", docx::fontTablePart(document)},
-      {"word/header1.xml", docx::headerFooterPart(document.header, "w:hdr")},
-      {"word/footer1.xml", docx::headerFooterPart(document.footer, "w:ftr")},
-  };
+  Parts out;
+  for (const Part& part : docxPartWriters(document)) {
+    std::string xml;
+    const std::unique_ptr<PartWriter> writer = part.open();
+    while (writer->next(xml)) {
+    }
+    out.emplace_back(part.name, std::move(xml));
+  }
+  return out;
 }
 
 }  // namespace doc

@@ -5,7 +5,9 @@ namespace doc::docx {
 
 namespace {
 
-void writeText(pugi::xml_node run, std::string_view ansi) {
+constexpr std::size_t kCachedFormats = 16;
+
+void writeText(std::string& out, std::string_view ansi) {
   // A tab is an element of its own between the text pieces.
   std::size_t start = 0;
   for (;;) {
@@ -13,12 +15,12 @@ void writeText(pugi::xml_node run, std::string_view ansi) {
     const std::string_view piece =
         ansi.substr(start, tab == std::string_view::npos ? tab : tab - start);
     if (!piece.empty()) {
-      pugi::xml_node t = run.append_child("w:t");
-      t.append_attribute("xml:space") = "preserve";
-      t.append_child(pugi::node_pcdata).set_value(xmlText(piece).c_str());
+      out += "<w:t xml:space=\"preserve\">";
+      appendText(out, piece);
+      out += "</w:t>";
     }
     if (tab == std::string_view::npos) break;
-    run.append_child("w:tab");
+    out += "<w:tab/>";
     start = tab + 1;
   }
 }
@@ -40,28 +42,48 @@ const char* justification(int alignment) {
 
 }  // namespace
 
-void writeStory(pugi::xml_node parent, const Story& story) {
-  for (const Paragraph& para : story.paragraphs()) {
-    pugi::xml_node p = parent.append_child("w:p");
-    pugi::xml_node pr = p.append_child("w:pPr");
-    if (const char* jc = justification(para.alignment)) setVal(pr, "w:jc", jc);
-    writeRunProperties(pr, para.mark);
-    for (const Run& run : para.runs) {
-      pugi::xml_node r = p.append_child("w:r");
-      writeRunProperties(r, run.format);
-      switch (run.kind) {
-        case RunKind::Text:
-          writeText(r, run.text);
-          break;
-        case RunKind::LineBreak:
-          r.append_child("w:br");
-          break;
-        case RunKind::PageBreak:
-          r.append_child("w:br").append_attribute("w:type") = "page";
-          break;
-      }
-    }
+const std::string& StoryWriter::properties(const CharFormat& f) {
+  for (const auto& [format, xml] : cache_)
+    if (format == f) return xml;
+  std::pair<CharFormat, std::string> entry{f, runProperties(f)};
+  if (cache_.size() < kCachedFormats) return cache_.emplace_back(std::move(entry)).second;
+  std::pair<CharFormat, std::string>& slot = cache_[nextSlot_];
+  nextSlot_ = (nextSlot_ + 1) % kCachedFormats;
+  slot = std::move(entry);
+  return slot.second;
+}
+
+void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
+  out += "<w:p>";
+  const char* jc = justification(para.alignment);
+  // The mark of most paragraphs is in the document's base format and needs no properties.
+  const bool ownMark = !(para.mark == base_);
+  if (jc || ownMark) {
+    out += "<w:pPr>";
+    if (jc) out.append("<w:jc w:val=\"").append(jc).append("\"/>");
+    if (ownMark) out += properties(para.mark);
+    out += "</w:pPr>";
   }
+  for (const Run& run : para.runs) {
+    out += "<w:r>";
+    out += properties(run.format);
+    switch (run.kind) {
+      case RunKind::Text:
+        writeText(out, run.text);
+        break;
+      case RunKind::LineBreak:
+        out += "<w:br/>";
+        break;
+      case RunKind::PageBreak:
+        out += "<w:br w:type=\"page\"/>";
+        break;
+      case RunKind::Picture:
+      case RunKind::Field:
+        break;
+    }
+    out += "</w:r>";
+  }
+  out += "</w:p>";
 }
 
 }  // namespace doc::docx
