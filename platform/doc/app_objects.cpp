@@ -246,6 +246,7 @@ class ApplicationObject : public ole::AutomationObject {
     if (m == "VISIBLE") return Value(s_->visible);
     if (m == "DOCUMENTS") return Value(ole::ObjectPtr(std::make_shared<DocumentsObject>(s_)));
     if (m == "SELECTION") return s_->active ? Result(Value(makeSelection(s_))) : std::nullopt;
+    if (m == "WORDBASIC") return Value(makeWordBasic(s_));
     // With no document open there is no active document or window.
     if (!s_->active) return std::nullopt;
     if (m == "ACTIVEDOCUMENT") return Value(makeDocumentObject(s_, s_->active));

@@ -82,7 +82,11 @@ class DocumentObject : public ole::AutomationObject {
     if (m == "SAVEAS") return saveAs(args);
     if (m == "CLOSE") return closeDocument(*s_, d_, args) ? Result(Value()) : std::nullopt;
     if (m == "PRINTOUT") return printOut(args);
+    if (m == "RANGE") return range(args);
     if (!args.empty()) return std::nullopt;
+    if (m == "CONTENT") return Value(makeRange(s_, d_, StoryId::Main, 0, d_->main.size()));
+    if (m == "FIELDS") return Value(makeFields(s_, d_));
+    if (m == "MAILMERGE") return Value(makeMailMerge(s_, d_));
     if (m == "PAGESETUP") return Value(makePageSetup(d_));
     if (m == "NAME") return Value(d_->name());
     if (m == "ACTIVATE") {
@@ -109,6 +113,20 @@ class DocumentObject : public ole::AutomationObject {
   bool put(std::string_view, const Args&, const Value&) override { return false; }
 
  private:
+  // Range(Start, End) of the main text; both omitted: all of it.
+  Result range(const Args& args) {
+    const std::size_t size = d_->main.size();
+    const Value* a = argument(args, 0);
+    const Value* b = argument(args, 1);
+    const auto start = a ? integerOf(*a) : std::optional<std::int64_t>(0);
+    const auto end = b ? integerOf(*b) : std::optional<std::int64_t>(size);
+    if (args.size() > 2 || !start || !end || *start < 0 || *end < *start ||
+        *end > static_cast<std::int64_t>(size))
+      return std::nullopt;
+    return Value(makeRange(s_, d_, StoryId::Main, static_cast<std::size_t>(*start),
+                           static_cast<std::size_t>(*end)));
+  }
+
   bool open() const {
     for (const auto& d : s_->documents)
       if (d == d_) return true;
