@@ -154,6 +154,7 @@ void StoryReader::paragraph(pugi::xml_node p, const std::optional<CellRef>& cell
   inParagraph_ = true;
   inlines(p, base, depth + 1);
   inParagraph_ = false;
+  splitPending_ = false;
   before_ += current().length() + 1;
 }
 
@@ -213,6 +214,7 @@ void StoryReader::run(pugi::xml_node r, const CharFormat& base) {
 }
 
 void StoryReader::add(Run run) {
+  if (splitPending_) splitAfterPageBreak();
   Paragraph& p = current();
   if (run.kind == RunKind::Text && !p.runs.empty() && p.runs.back().kind == RunKind::Text &&
       p.runs.back().format == run.format) {
@@ -234,7 +236,12 @@ void StoryReader::text(std::string_view utf8, const CharFormat& f) {
 void StoryReader::pageBreak(const CharFormat& f) {
   if (current().cell) return;  // no page breaks inside a table cell
   add(Run{RunKind::PageBreak, f, {}});
+  splitPending_ = true;
+}
+
+void StoryReader::splitAfterPageBreak() {
   // The model ends the paragraph at a page break: what follows starts a paragraph of its own.
+  splitPending_ = false;
   Paragraph next;
   next.alignment = current().alignment;
   next.mark = current().mark;

@@ -35,6 +35,7 @@ class StoryReader {
   void add(Run run);
   void text(std::string_view utf8, const CharFormat& f);
   void pageBreak(const CharFormat& f);
+  void splitAfterPageBreak();
   void fieldChar(pugi::xml_node fldChar, const CharFormat& f);
   void simpleField(pugi::xml_node fld, const CharFormat& base, int depth);
   void bookmarkStart(pugi::xml_node b);
@@ -51,6 +52,8 @@ class StoryReader {
   std::vector<Field> fields_;
   std::size_t before_ = 0;  // characters in the paragraphs before the current one
   bool inParagraph_ = false;
+  // A page break was the last thing read: what follows it starts a new paragraph.
+  bool splitPending_ = false;
 };
 
 // The name a MERGEFIELD instruction gives, or nullopt for any other field.

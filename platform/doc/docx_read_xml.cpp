@@ -109,14 +109,14 @@ StyleSheet::StyleSheet(const std::string& stylesXml, ThemeFonts theme) : theme_(
 void StyleSheet::apply(CharFormat& f, pugi::xml_node rPr) const {
   if (!rPr) return;
   if (const pugi::xml_node fonts = child(rPr, "rFonts")) {
+    // A theme font, when one is named, wins over the font named beside it.
     const char* name = attr(fonts, "ascii");
-    if (!name) name = attr(fonts, "hAnsi");
-    if (name && *name) {
-      f.font = ansi(name);
-    } else if (const char* slot = attr(fonts, "asciiTheme")) {
+    if (!name || !*name) name = attr(fonts, "hAnsi");
+    if (const char* slot = attr(fonts, "asciiTheme"))
       f.font =
           ansi(std::strncmp(slot, "major", 5) == 0 ? theme_.major.c_str() : theme_.minor.c_str());
-    }
+    else if (name && *name)
+      f.font = ansi(name);
   }
   if (const auto b = onOff(rPr, "b")) f.bold = *b;
   if (const auto i = onOff(rPr, "i")) f.italic = *i;

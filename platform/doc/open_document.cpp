@@ -23,9 +23,13 @@ constexpr std::uintmax_t kMaxFileSize = std::uintmax_t{512} << 20;
 
 std::optional<std::string> fileBytes(const fs::path& path, std::string& error) {
   std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    error =
-        ec ? ec.message() : (fs::exists(path, ec) ? "it is not a file" : "there is no such file");
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    error = "there is no such file";
+    return std::nullopt;
+  }
+  if (ec || !fs::is_regular_file(status)) {
+    error = ec ? ec.message() : "it is not a file";
     return std::nullopt;
   }
   const std::uintmax_t size = fs::file_size(path, ec);
