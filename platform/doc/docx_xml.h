@@ -2,6 +2,7 @@
 // What the files of the .docx writer share: namespaces, XML text helpers, and one function per
 // part. The parts are written as text straight into the archive, a piece at a time, so that a
 // long document is never held as a tree or as one big string.
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
@@ -41,20 +42,49 @@ CharFormat baseFormat(const Document& d);
 // "<w:rPr>...</w:rPr>" giving `f` in full (over a default that turns nothing on).
 std::string runProperties(const CharFormat& f);
 
-// Writes the paragraphs of a story (the body, a header or a footer), one at a time.
+// What a story's paragraphs refer to outside themselves.
+struct StoryLinks {
+  const Document* document = nullptr;  // its page, for sections that end inside the story
+  const Story* story = nullptr;        // its tables' shapes and its bookmarks
+  // Each picture of the story and the id of its relationship from the story's part.
+  std::vector<std::pair<const Picture*, std::string>> pictures;
+  int firstDrawingId = 1;  // drawings are numbered from here, unique in the package
+};
+
+// Writes the paragraphs of a story (the body, a header or a footer), one at a time; the
+// paragraphs of table cells are gathered into their tables.
 class StoryWriter {
  public:
-  explicit StoryWriter(CharFormat base) : base_(std::move(base)) {}
+  explicit StoryWriter(CharFormat base, StoryLinks links = {});
   void paragraph(std::string& out, const Paragraph& para);
+  // After the last paragraph: closes a table left open and places the bookmarks left over.
+  void finish(std::string& out);
 
  private:
   // The same few formats recur on every line; their properties are rendered once.
   const std::string& properties(const CharFormat& f);
+  void openCells(std::string& out, const std::optional<CellRef>& cell);
+  void closeTable(std::string& out);
+  void events(std::string& out, std::size_t upTo);
+  void run(std::string& out, const Run& r);
   CharFormat base_;
   std::vector<std::pair<CharFormat, std::string>> cache_;
   std::size_t nextSlot_ = 0;
+  StoryLinks links_;
+  // Per table index: the widest content of each column, in characters.
+  std::vector<std::vector<std::size_t>> columnChars_;
+  std::optional<CellRef> cell_;  // the cell open, if any
+  struct Event {
+    std::size_t position;
+    bool end;
+    std::size_t id;
+    std::string name;
+  };
+  std::vector<Event> events_;  // bookmark starts and ends, by position
+  std::size_t nextEvent_ = 0;
+  std::size_t position_ = 0;  // of the next character written
+  int drawing_ = 0;
 };
-
 // The section properties that close the body.
 std::string sectionProperties(const Document& d);
 std::string stylesPart(const CharFormat& base);

@@ -39,6 +39,16 @@ std::vector<std::string> split(const std::string& line) {
 
 }  // namespace
 
+std::ostream& operator<<(std::ostream& os, const DocParagraph& p) {
+  return os << "[" << p.breaks << "] \"" << text::toUtf8(p.text) << "\"";
+}
+
+std::vector<std::string> paragraphTexts(const std::vector<DocParagraph>& paragraphs) {
+  std::vector<std::string> out;
+  for (const DocParagraph& p : paragraphs) out.push_back(p.text);
+  return out;
+}
+
 std::vector<DocParagraph> readDocxOurselves(const std::string& path) {
   std::vector<DocParagraph> out;
   int error = 0;
@@ -75,7 +85,7 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
   const std::string dump = path + ".dump.txt";
   const int rc =
       runCommand("/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + path + "' >'" + dump + "' 2>&1");
-  if (rc == 77) {
+  if (rc == 77 || rc == 127) {
     why = "python3-docx is not installed for /usr/bin/python3";
     return std::nullopt;
   }
@@ -96,8 +106,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
       f[1] = text::fromUtf8(f[1]);
       (f[0] == "header" ? out.header : out.footer).emplace_back(f.begin() + 1, f.end());
     } else if (f[0] == "para" && f.size() >= 3) {
-      out.paragraphs.push_back(
-          {std::atoi(f[1].c_str()), text::fromUtf8(f[2]), f.size() > 3 ? f[3] : std::string()});
+      out.paragraphs.push_back({std::atoi(f[1].c_str()), text::fromUtf8(f[2])});
+      out.formats.push_back(f.size() > 3 ? f[3] : std::string());
     }
   }
   return out;

@@ -201,9 +201,10 @@ TEST_F(MatrixE2eTest, MissingWorkbooksLeaveEveryTableFileAsItWas) {
   writeData();
   const auto before = tableFiles();
   std::string out;
-  run(92, "nada.xlsx", out);
+  // A failed import ends like any failed run, so a script cannot take it for a done one.
+  EXPECT_EQ(run(92, "nada.xlsx", out), 1) << out;
   EXPECT_NE(out.find("nada.xlsx"), std::string::npos) << out;
-  run(93, "", out);
+  EXPECT_EQ(run(93, "", out), 1) << out;
   EXPECT_NE(out.find("matrizcl.xls"), std::string::npos) << out;
   const auto after = tableFiles();
   for (const auto& [name, bytes] : before) {

@@ -624,6 +624,55 @@ TEST_F(WordOperationsTest, MailMerge) {
   check(std::begin(cases), std::end(cases));
 }
 
+// With a place given, the header and the footer are searched first, in print layout, then the
+// story the insertion point was in.
+TEST_F(WordOperationsTest, MergeFieldsInTheHeaderAndFooter) {
+  auto settings = [](const std::string& home) {
+    return std::vector<std::string>{"read Selection.HomeKey(6) -> " + home,
+                                    "read Selection.Find.ClearFormatting -> ",
+                                    "write Selection.Find.Text := Name",
+                                    "write Selection.Find.Forward := 1",
+                                    "write Selection.Find.Wrap := 1",
+                                    "write Selection.Find.Format := 0",
+                                    "write Selection.Find.MatchCase := 0",
+                                    "write Selection.Find.MatchWholeWord := 0",
+                                    "write Selection.Find.MatchWildcards := 0",
+                                    "write Selection.Find.MatchSoundsLike := 0",
+                                    "write Selection.Find.MatchAllWordForms := 0"};
+  };
+  std::vector<std::string> sent = {"read ActiveWindow.ActivePane.View.SeekView -> 0",
+                                   "read ActiveWindow.ActivePane.View.Type -> 1",
+                                   "write ActiveWindow.ActivePane.View.Type := 3",
+                                   "write ActiveWindow.ActivePane.View.SeekView := 9"};
+  auto add = [&](const std::vector<std::string>& more) {
+    sent.insert(sent.end(), more.begin(), more.end());
+  };
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> -1", "read Selection.Start -> 3",
+       "read Selection.Range -> Range#2", "read ActiveDocument.Content.Find.Execute(\"Name\") -> 0",
+       "read ActiveDocument.Fields.Add(Range#2,59,\"Name\") -> ",
+       "read Selection.Find.ClearFormatting -> "});
+  add(settings("4"));
+  add({"read Selection.Find.Execute -> 0", "read ActiveWindow.ActivePane.View.Type -> 3",
+       "write ActiveWindow.ActivePane.View.SeekView := 10"});
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> 0", "write ActiveWindow.ActivePane.View.SeekView := 0"});
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> 0"});
+  MSWORDCLASS w;
+  start(w);
+  w.SENDTEXT("ab");
+  w.GOTOP();
+  doc::Document& d = *server_->session().active;
+  d.header.typeText("To Name", false);
+  d.viewType = 1;  // normal view: print layout is switched to
+  ole::oleControl(&window_, 2).clearTranscript();
+  EXPECT_EQ(w.ADDMERGEFIELD("Name", "Name", 1, 0, 0, 0, 1), 0);
+  EXPECT_EQ(calls(), sent);
+  EXPECT_EQ(shown(d.header), "^To \xC2\xABName\xC2\xBB|");
+  EXPECT_EQ(d.viewType, 3);
+}
+
 TEST_F(WordOperationsTest, MergeSourceBelowVersionNineNamesTheTable) {
   const TempDir dir;
   const std::string source = dir.write("cli\"ents.txt", "A\n1\n");

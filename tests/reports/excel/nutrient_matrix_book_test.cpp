@@ -121,8 +121,8 @@ class NutrientMatrixBookTest : public ::testing::Test {
         << "[parametros]\r\nreporte=92\r\nplanilla=" << name << "\r\n";
   }
   void exportMatrix() { exportNutrientMatrix(*excel, matrixTables(), 1); }
-  void import92() { importNutrientMatrix(*excel, matrixTables(), 1); }
-  void import93() { importMatrixWorkbook(*excel, matrixTables(), 1); }
+  bool import92() { return importNutrientMatrix(*excel, matrixTables(), 1); }
+  bool import93() { return importMatrixWorkbook(*excel, matrixTables(), 1); }
   std::vector<std::string> shown() const {
     std::vector<std::string> out;
     for (const auto& m : sink->messages()) out.push_back(m.caption + ": " + m.text);
@@ -183,7 +183,7 @@ TEST_F(NutrientMatrixBookTest, ExportedWorkbookReadBackStoresTheComputedValuesOn
   const auto nutrients = matrix_test::nutrients();
   const auto ingredients = matrix_test::ingredients();
   planilla("matriz.xlsx");
-  import92();
+  EXPECT_TRUE(import92());
   EXPECT_EQ(shown(), std::vector<std::string>{});
   EXPECT_EQ(matrix_test::nutrients(), nutrients);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
@@ -218,7 +218,7 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
   saveAs("editada.xlsx");
   restartExcel();
   planilla("editada.xlsx");
-  import92();
+  EXPECT_TRUE(import92());
   EXPECT_EQ(messageIds(), (std::vector<int>{15, 0, 0, 0, 0})) << ::testing::PrintToString(shown());
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
                                                 {2, "Grasa", "%", 0},
@@ -249,12 +249,12 @@ TEST_F(NutrientMatrixBookTest, AMissingWorkbookLeavesEveryTableAsItWas) {
   for (const char* name : {"nada.xlsx", ""}) {
     sink->clear();
     planilla(name);
-    import92();
+    EXPECT_FALSE(import92()) << name;
     ASSERT_EQ(sink->messages().size(), 1u) << name;
     EXPECT_EQ(read("Workbooks.Count"), "0") << name;
   }
   sink->clear();
-  import93();
+  EXPECT_FALSE(import93());
   ASSERT_EQ(sink->messages().size(), 1u);
   EXPECT_NE(sink->messages()[0].text.find("matrizcl.xls"), std::string::npos);
   EXPECT_TRUE(screen->log().empty());
@@ -289,7 +289,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   saveAsXlsNamed("matrizcl.xls");
   restartExcel();
   const std::vector<IngredientTuple> before = matrix_test::ingredients();
-  import93();
+  EXPECT_TRUE(import93());
   EXPECT_EQ(screen->log(), std::vector<std::string>{"stop  -> Ignore"});
   EXPECT_EQ(messageIds(), (std::vector<int>{0, 0})) << ::testing::PrintToString(shown());
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
@@ -314,7 +314,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   sink->clear();
   restartExcel();
   const auto files = tableFiles();
-  import93();
+  EXPECT_TRUE(import93());
   EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 15, 15})) << ::testing::PrintToString(shown());
   EXPECT_EQ(matrix_test::values(), values);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
