@@ -207,10 +207,33 @@ void StoryReader::run(pugi::xml_node r, const CharFormat& base) {
         pageBreak(f);
       else
         add(Run{RunKind::LineBreak, f, {}});
+    } else if (is(n, "drawing")) {
+      drawing(n, f);
     } else if (is(n, "cr")) {
       add(Run{RunKind::LineBreak, f, {}});
     }
   }
+}
+
+void StoryReader::drawing(pugi::xml_node d, const CharFormat& f) {
+  const char* id = attr(descendant(d, "blip"), "embed");
+  if (!id || !pictures_) return;
+  const std::shared_ptr<const Picture> found = pictures_(id);
+  if (!found) return;
+  // Shown at the size the document gives it, which may differ from the picture's own.
+  const pugi::xml_node extent = descendant(d, "extent");
+  const auto cx = number(attr(extent, "cx")), cy = number(attr(extent, "cy"));
+  constexpr long kMaxEmu = 20L * 914400;  // wider or taller than any page
+  Run run{RunKind::Picture, f, {}};
+  run.picture = found;
+  if (cx && cy && *cx > 0 && *cy > 0 && *cx <= kMaxEmu && *cy <= kMaxEmu &&
+      (*cx != found->widthEmu || *cy != found->heightEmu)) {
+    auto shown = std::make_shared<Picture>(*found);
+    shown->widthEmu = *cx;
+    shown->heightEmu = *cy;
+    run.picture = std::move(shown);
+  }
+  add(std::move(run));
 }
 
 void StoryReader::add(Run run) {

@@ -1,7 +1,9 @@
 #pragma once
 // Reads the blocks of a story part (the body, a header or a footer) into the paragraphs,
 // tables and bookmarks of the model.
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <string>
@@ -12,9 +14,14 @@
 
 namespace doc::docxread {
 
+// The picture a relationship of the story's part names; nullptr when there is none this
+// server can keep.
+using PictureLookup = std::function<std::shared_ptr<const Picture>(const std::string& relId)>;
+
 class StoryReader {
  public:
-  explicit StoryReader(const StyleSheet& styles) : styles_(styles) {}
+  StoryReader(const StyleSheet& styles, PictureLookup pictures)
+      : styles_(styles), pictures_(std::move(pictures)) {}
   // The block-level children of `parent` (<w:body>, <w:hdr>, <w:ftr>, a cell ...).
   void blocks(pugi::xml_node parent);
   // Hands the story over; the reader is spent.
@@ -32,6 +39,7 @@ class StoryReader {
   void paragraph(pugi::xml_node p, const std::optional<CellRef>& cell, int depth);
   void inlines(pugi::xml_node parent, const CharFormat& base, int depth);
   void run(pugi::xml_node r, const CharFormat& base);
+  void drawing(pugi::xml_node d, const CharFormat& f);
   void add(Run run);
   void text(std::string_view utf8, const CharFormat& f);
   void pageBreak(const CharFormat& f);
@@ -45,6 +53,7 @@ class StoryReader {
   Paragraph& current() { return paras_.back(); }
 
   const StyleSheet& styles_;
+  PictureLookup pictures_;
   std::vector<Paragraph> paras_;
   std::vector<Table> tables_;
   std::vector<Bookmark> bookmarks_;

@@ -48,6 +48,20 @@ pugi::xml_node child(pugi::xml_node node, std::string_view local) {
   return {};
 }
 
+pugi::xml_node descendant(pugi::xml_node node, std::string_view local) {
+  pugi::xml_node n = node.first_child();
+  while (n && n != node) {
+    if (is(n, local)) return n;
+    if (n.first_child()) {
+      n = n.first_child();
+      continue;
+    }
+    while (n != node && !n.next_sibling()) n = n.parent();
+    if (n != node) n = n.next_sibling();
+  }
+  return {};
+}
+
 const char* attr(pugi::xml_node node, std::string_view local) {
   for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
     if (localName(a.name()) == local) return a.value();

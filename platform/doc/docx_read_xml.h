@@ -17,6 +17,8 @@ inline constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_p
 std::string_view localName(const char* qualified);
 bool is(pugi::xml_node node, std::string_view local);
 pugi::xml_node child(pugi::xml_node node, std::string_view local);
+// The first element of that local name below `node`, at any depth (walked without recursion).
+pugi::xml_node descendant(pugi::xml_node node, std::string_view local);
 // The attribute's value, or nullptr when the element has none of that local name.
 const char* attr(pugi::xml_node node, std::string_view local);
 // An on/off property (<w:b/>, <w:b w:val="0"/>): nullopt when the element is absent.

@@ -9,6 +9,7 @@
 
 #include "platform/doc/docx_read_story.h"
 #include "platform/doc/docx_read_xml.h"
+#include "platform/doc/picture_file.h"
 #include "platform/sheet/read/compound_file.h"
 #include "platform/sheet/read/zip_archive.h"
 
@@ -107,6 +108,26 @@ class Package {
  private:
   sheetread::ZipArchive zip_;
 };
+
+// Pictures of the kinds this server writes (PNG, JPEG) are kept; others are left out.
+PictureLookup pictureLookup(const Package& pkg, const std::string& part) {
+  auto images =
+      std::make_shared<std::map<std::string, std::string>>(pkg.relationships(part, "/image"));
+  auto cache = std::make_shared<std::map<std::string, std::shared_ptr<const Picture>>>();
+  return [&pkg, images, cache](const std::string& id) -> std::shared_ptr<const Picture> {
+    const auto target = images->find(id);
+    if (target == images->end()) return nullptr;
+    if (const auto seen = cache->find(target->second); seen != cache->end()) return seen->second;
+    std::shared_ptr<const Picture> picture;
+    if (std::optional<std::string> bytes = pkg.part(target->second)) {
+      std::string error;
+      if (auto p = pictureOf(std::move(*bytes), error))
+        picture = std::make_shared<const Picture>(std::move(*p));
+    }
+    (*cache)[target->second] = picture;
+    return picture;
+  };
+}
 
 ThemeFonts themeFonts(const Package& pkg, const std::string& main) {
   ThemeFonts fonts;
@@ -229,7 +250,7 @@ void read(std::string_view bytes, Document& out) {
   const StyleSheet styles(stylesXml, themeFonts(*pkg, main));
 
   Document read(out.number);
-  StoryReader mainStory(styles);
+  StoryReader mainStory(styles, pictureLookup(*pkg, main));
   mainStory.blocks(body);
   mainStory.into(read.main);
   const auto rels = pkg->relationships(main);
@@ -237,8 +258,9 @@ void read(std::string_view bytes, Document& out) {
        {std::pair{"headerReference", &read.header}, std::pair{"footerReference", &read.footer}}) {
     const pugi::xml_node ref = headerFooterTarget(body, kind, rels);
     if (!ref) continue;
-    const pugi::xml_document part = pkg->xml(rels.at(attr(ref, "id")), false);
-    StoryReader reader(styles);
+    const std::string name = rels.at(attr(ref, "id"));
+    const pugi::xml_document part = pkg->xml(name, false);
+    StoryReader reader(styles, pictureLookup(*pkg, name));
     reader.blocks(part.document_element());
     reader.into(*story);
   }

@@ -6,8 +6,10 @@
 #include "docx_package_builder.h"
 #include "platform/doc/docx_reader.h"
 #include "platform/doc/package.h"
+#include "platform/doc/picture_file.h"
 #include "platform/text/cp1252.h"
 #include "report_fixture.h"
+#include "tiny_png.h"
 
 namespace {
 
@@ -126,6 +128,50 @@ TEST(DocxRead, OurOwnFilesReadBackAsWritten) {
   EXPECT_EQ(back.page.paperSize, written.page.paperSize);
   EXPECT_EQ(back.page.leftMargin, written.page.leftMargin);
   EXPECT_EQ(back.page.topMargin, written.page.topMargin);
+}
+
+// Tables, merge fields, bookmarks, pictures and section ends our writer puts in a file.
+TEST(DocxRead, ObjectsReadBackAsWritten) {
+  doc::Document d(1);
+  doc::Story& s = d.main;
+  s.typeText("Dear Name,\rItem\tQty\rCorn\t12\r", true);
+  ASSERT_TRUE(s.convertToTable(1, 2, '\t', 16));
+  s.setBookmark("greeting", 0, 4);
+  s.select(5, 9);
+  doc::Run field;
+  field.kind = doc::RunKind::Field;
+  field.text = "First Name";
+  s.insertObject(field);
+  s.end();
+  std::string error;
+  auto picture = doc::pictureOf(doc_test::tinyPng(10, 20), error);
+  ASSERT_TRUE(picture) << error;
+  doc::Run pictureRun;
+  pictureRun.kind = doc::RunKind::Picture;
+  pictureRun.picture = std::make_shared<const doc::Picture>(std::move(*picture));
+  s.insertObject(pictureRun);
+  d.header.insertObject(pictureRun);
+  std::vector<doc::Paragraph> paragraphs = s.paragraphs();
+  paragraphs.front().sectionEnd = true;
+  s.assign(paragraphs, s.tables(), s.bookmarks());
+
+  const auto bytes = doc::docxBytes(d, error);
+  ASSERT_TRUE(bytes) << error;
+  const doc::Document back = read(*bytes);
+  EXPECT_EQ(texts(back.main), texts(d.main));
+  EXPECT_EQ(texts(back.main),
+            (std::vector<std::string>{"Dear {First Name},", "Item [0,0,0]", "Qty [0,0,1]",
+                                      "Corn [0,1,0]", "12 [0,1,1]", "[picture]"}));
+  EXPECT_TRUE(back.main.paragraphs()[0].sectionEnd);
+  ASSERT_NE(back.main.bookmark("greeting"), nullptr);
+  EXPECT_EQ(
+      back.main.text(back.main.bookmark("greeting")->start, back.main.bookmark("greeting")->end),
+      "Dear");
+  const doc::Picture& shown = *back.main.paragraphs().back().runs[0].picture;
+  EXPECT_EQ(shown.bytes, pictureRun.picture->bytes);
+  EXPECT_EQ(shown.widthEmu, pictureRun.picture->widthEmu);
+  EXPECT_EQ(shown.heightEmu, pictureRun.picture->heightEmu);
+  EXPECT_EQ(texts(back.header), std::vector<std::string>{"[picture]"});
 }
 
 struct BodyCase {
