@@ -102,6 +102,20 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
   }
   ASSERT_EQ(e2e::runCommand("pdfinfo '" + folder.path() + "/guardado.pdf' | grep Pages", &out), 0);
   EXPECT_NE(out.find("2"), std::string::npos) << "the page break is kept: " << out;
+
+  // Printed: the print spooler (a stand-in `lp` first on PATH) gets a real PDF and the copies.
+  const std::string bin = folder.path() + "/bin";
+  fs::create_directory(bin);
+  std::ofstream(bin + "/lp") << "#!/bin/sh\necho \"$1 $2\" > '" << folder.path()
+                             << "/lp.args'\ncp \"$3\" '" << folder.path() << "/lp.pdf'\n";
+  fs::permissions(bin + "/lp", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  w.OPENDOC("guardado.docx", 0);
+  w.PRINTDOC(2, 0);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(readFile(folder.path() + "/lp.args"), "-n 2\n");
+  EXPECT_EQ(readFile(folder.path() + "/lp.pdf").substr(0, 5), "%PDF-");
 }
 
 }  // namespace
