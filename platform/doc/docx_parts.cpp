@@ -176,6 +176,7 @@ std::vector<Part> docxPartWriters(const Document& document) {
   std::vector<std::pair<std::string, std::string>> headerRels, footerRels;
   Media media;
   docx::StoryLinks mainLinks = linksOf(d, d.main, media, 6, 1, bodyRels);
+  mainLinks.sections = true;
   docx::StoryLinks headerLinks = linksOf(d, d.header, media, 1, 1000000, headerRels);
   docx::StoryLinks footerLinks = linksOf(d, d.footer, media, 1, 2000000, footerRels);
   std::vector<Part> parts;

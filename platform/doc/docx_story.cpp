@@ -210,7 +210,7 @@ void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
   // The mark of most paragraphs is in the document's base format and needs no properties.
   const bool ownMark = !(para.mark == base_);
   // A section can only end outside tables.
-  const bool section = para.sectionEnd && !para.cell && links_.document;
+  const bool section = para.sectionEnd && !para.cell && links_.sections && links_.document;
   if (jc || ownMark || section) {
     out += "<w:pPr>";
     if (jc) out.append("<w:jc w:val=\"").append(jc).append("\"/>");

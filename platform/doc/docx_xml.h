@@ -49,6 +49,7 @@ struct StoryLinks {
   // Each picture of the story and the id of its relationship from the story's part.
   std::vector<std::pair<const Picture*, std::string>> pictures;
   int firstDrawingId = 1;  // drawings are numbered from here, unique in the package
+  bool sections = false;   // the body: its paragraphs may end sections
 };
 
 // Writes the paragraphs of a story (the body, a header or a footer), one at a time; the

@@ -30,13 +30,35 @@ std::vector<Paragraph> filled(const Story& story, const MergeData& data, std::si
     p.sectionEnd = false;
     if (p.cell) p.cell->table += tableBase;
     bool allEmpty = true;
+    std::vector<Run> runs;
     for (Run& r : p.runs) {
-      if (r.kind != RunKind::Field) continue;
+      if (r.kind != RunKind::Field) {
+        runs.push_back(std::move(r));
+        continue;
+      }
       const std::string value = data.value(record, r.text).value_or(std::string());
       allEmpty = allEmpty && text::clip(value).empty();
-      r.kind = RunKind::Text;
-      r.text = value;
+      // A value of several lines keeps them as line breaks inside its paragraph.
+      Run piece = r;
+      piece.kind = RunKind::Text;
+      piece.text.clear();
+      for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c != '\r' && c != '\n' && c != '\v' && c != '\f') {
+          piece.text += c;
+          continue;
+        }
+        if (c == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+        runs.push_back(piece);
+        piece.text.clear();
+        Run lineBreak = r;
+        lineBreak.kind = RunKind::LineBreak;
+        lineBreak.text.clear();
+        runs.push_back(std::move(lineBreak));
+      }
+      runs.push_back(std::move(piece));
     }
+    p.runs = std::move(runs);
     std::erase_if(p.runs, [](const Run& r) { return r.kind == RunKind::Text && r.text.empty(); });
     if (suppressBlankLines && !p.cell && onlyFieldsAndBlanks(source) && allEmpty) continue;
     out.push_back(std::move(p));
