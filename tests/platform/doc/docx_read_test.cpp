@@ -2,13 +2,17 @@
 // parts of the format taken one by one, and files it must refuse.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "biff_builder.h"
 #include "docx_package_builder.h"
 #include "platform/doc/docx_reader.h"
+#include "platform/doc/merge_source.h"
 #include "platform/doc/package.h"
 #include "platform/doc/picture_file.h"
 #include "platform/text/cp1252.h"
 #include "report_fixture.h"
+#include "tests/platform/doc/driver.h"
 #include "tiny_png.h"
 
 namespace {
@@ -172,6 +176,30 @@ TEST(DocxRead, ObjectsReadBackAsWritten) {
   EXPECT_EQ(shown.widthEmu, pictureRun.picture->widthEmu);
   EXPECT_EQ(shown.heightEmu, pictureRun.picture->heightEmu);
   EXPECT_EQ(texts(back.header), std::vector<std::string>{"[picture]"});
+}
+
+// A document as a mail-merge data source: its first table, the first row naming the fields.
+TEST(DocxRead, FirstTableOfADocumentIsAMergeDataSource) {
+  doctest::TempFolder folder;
+  doc::Document d(1);
+  d.main.typeText("Clients\rName\tCity\rAna\tLima\rBob\tOslo\rafter\r", true);
+  ASSERT_TRUE(d.main.convertToTable(1, 3, '\t', 0));
+  std::string error;
+  const auto bytes = doc::docxBytes(d, error);
+  ASSERT_TRUE(bytes) << error;
+  const std::string path = (folder.path() / "clients.docx").string();
+  std::ofstream(path, std::ios::binary) << *bytes;
+  const auto data = doc::readMergeData(path, error);
+  ASSERT_TRUE(data) << error;
+  EXPECT_EQ(data->fields, (std::vector<std::string>{"Name", "City"}));
+  EXPECT_EQ(data->records,
+            (std::vector<std::vector<std::string>>{{"Ana", "Lima"}, {"Bob", "Oslo"}}));
+
+  doc::Document plain(1);
+  plain.main.typeText("no table", true);
+  std::ofstream(path, std::ios::binary) << *doc::docxBytes(plain, error);
+  EXPECT_FALSE(doc::readMergeData(path, error));
+  EXPECT_NE(error.find("has no table"), std::string::npos) << error;
 }
 
 struct BodyCase {
