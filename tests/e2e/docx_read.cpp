@@ -14,31 +14,6 @@
 
 namespace e2e {
 
-namespace {
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream ss(line);
-  for (std::string field; std::getline(ss, field, '\t');) out.push_back(unescape(field));
-  if (!line.empty() && line.back() == '\t') out.emplace_back();
-  return out;
-}
-
-}  // namespace
-
 std::ostream& operator<<(std::ostream& os, const DocParagraph& p) {
   return os << "[" << p.breaks << "] \"" << text::toUtf8(p.text) << "\"";
 }
@@ -98,7 +73,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
     return out;
   }
   for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f = split(line);
+    std::vector<std::string> f = dumpFields(line);
+    for (std::string& field : f) field = unescapeDumpField(field);
     if (f.empty()) continue;
     if (f[0] == "page") {
       out.page.assign(f.begin() + 1, f.end());
