@@ -4,6 +4,7 @@
 #include "tables/objects.h"
 #include "tables/old_fields.h"
 #include "tables/table_fields.h"
+#include "tables/table_rules.h"
 
 namespace T = tables;
 
@@ -34,7 +35,14 @@ std::string probe(files::RecordBytes& bytes, const Tables& t) {
   // A field written into another table's access object.
   T::NUT::CODIGO.set(t.ingredientes.buffer(), 1);
   return {};
+#elif MISMATCH == 7
+  // A relation linking a field of a table that is neither its parent nor its child.
+  (void)T::relation<T::TableId::FORMULAS, T::TableId::FOR_NUT>(0, 0, 0,
+                                                               {{T::FOR::CODIGO, T::F_I::FORMULA}});
+  return {};
 #else
+  (void)T::relation<T::TableId::FORMULAS, T::TableId::FOR_NUT>(0, 0, 0,
+                                                               {{T::FOR::CODIGO, T::F_N::FORMULA}});
   T::ING::CODIGO.set(T::ING::record(bytes), 1);
   T::F_I::ORDENS.set(t.forIng.buffer(), "1");
   return T::ING::NOMBRE.get(t.ingredientes.buffer()) + T::BOR::NOMBRE.get(T::BOR::record(bytes)) +
