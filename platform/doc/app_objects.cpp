@@ -172,6 +172,7 @@ class DocumentsObject : public ole::AutomationObject {
     if (m == "COUNT" && args.empty()) return Value(static_cast<std::int64_t>(s_->documents.size()));
     if (m == "ITEM") return item(s_, args);
     if (m == "CLOSE") return closeAll(args);
+    if (m == "OPEN") return openDocument(s_, args);
     if (m == "ADD") {
       // A template would have to be read from a file this server cannot open.
       for (std::size_t i = 0; i < args.size(); ++i)

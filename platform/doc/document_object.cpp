@@ -93,7 +93,13 @@ class DocumentObject : public ole::AutomationObject {
       s_->active = d_;
       return Value();
     }
+    if (m == "READONLY") return Value(d_->readOnly);
     if (m == "SAVE") {
+      if (d_->readOnly) {
+        s_->refuse("Cannot save " + d_->name() +
+                   ": it was opened read-only (use SaveAs with another name)");
+        return std::nullopt;
+      }
       if (d_->path.empty()) {
         s_->refuse("Cannot save " + d_->name() + ": it has no file name yet (use SaveAs)");
         return std::nullopt;
@@ -147,7 +153,16 @@ class DocumentObject : public ole::AutomationObject {
       s_->refuse("Cannot save " + *name + ": a read-only recommendation cannot be kept here");
       return std::nullopt;
     }
-    return saveAt(*s_, *d_, text::toUtf8(text::clip(*name))) ? Result(Value()) : std::nullopt;
+    const std::filesystem::path path = text::toUtf8(text::clip(*name));
+    std::error_code ec;
+    if (d_->readOnly && std::filesystem::equivalent(path, d_->path, ec)) {
+      s_->refuse("Cannot save " + *name + ": " + d_->name() +
+                 " was opened read-only; save it under another name");
+      return std::nullopt;
+    }
+    if (!saveAt(*s_, *d_, path)) return std::nullopt;
+    d_->readOnly = false;  // the copy under its new name is the user's to change
+    return Value();
   }
 
   // Only the whole document, to the printer: other ranges, items and print-to-file are
@@ -181,6 +196,10 @@ bool closeDocument(Session& s, const std::shared_ptr<Document>& d, const Args& a
   if (save && changedSinceSaved(*d)) {
     if (d->path.empty()) {
       s.refuse("Cannot close " + d->name() + " saving it: it has no file name yet");
+      return false;
+    }
+    if (d->readOnly) {
+      s.refuse("Cannot close " + d->name() + " saving it: it was opened read-only");
       return false;
     }
     if (!saveAt(s, *d, d->path)) return false;

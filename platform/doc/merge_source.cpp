@@ -1,5 +1,8 @@
 #include "platform/doc/merge_source.h"
 
+#include "platform/doc/docx_reader.h"
+#include "platform/doc/model.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/doc/docx_reader.h"
+#include "platform/doc/model.h"
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -126,6 +131,26 @@ std::optional<MergeData> fromRows(std::vector<std::vector<std::string>> rows, st
   return data;
 }
 
+// A document's first table as rows of cell texts (the paragraphs of a cell joined by a
+// paragraph mark); nullopt when it has none.
+std::optional<std::vector<std::vector<std::string>>> firstTable(const Story& story) {
+  std::vector<std::vector<std::string>> rows;
+  std::optional<CellRef> last;
+  for (const Paragraph& p : story.paragraphs()) {
+    if (!p.cell || p.cell->table != 0) continue;
+    if (rows.size() <= p.cell->row) rows.resize(p.cell->row + 1);
+    std::vector<std::string>& row = rows[p.cell->row];
+    if (row.size() <= p.cell->column) row.resize(p.cell->column + 1);
+    std::string& cell = row[p.cell->column];
+    if (last == p.cell) cell += '\r';
+    for (const Run& r : p.runs)
+      if (r.kind == RunKind::Text) cell += r.text;
+    last = p.cell;
+  }
+  if (rows.empty()) return std::nullopt;
+  return rows;
+}
+
 bool endsWith(std::string_view s, std::string_view tail) {
   if (s.size() < tail.size()) return false;
   return text::upper(s.substr(s.size() - tail.size())) == text::upper(tail);
@@ -197,6 +222,21 @@ std::optional<MergeData> readMergeData(const std::string& path, std::string& err
   if (!in.good() && !in.eof()) {
     error = "the data source " + path + " cannot be read";
     return std::nullopt;
+  }
+  if (endsWith(path, ".docx")) {
+    // A document: its first table, the first row naming the fields.
+    Document d(0);
+    std::string why;
+    if (!readDocx(bytes, d, why)) {
+      error = "the data source " + path + " cannot be read: " + why;
+      return std::nullopt;
+    }
+    auto rows = firstTable(d.main);
+    if (!rows) {
+      error = "the data source " + path + " has no table";
+      return std::nullopt;
+    }
+    return fromRows(std::move(*rows), error);
   }
   return parseDelimited(bytes, error);
 }

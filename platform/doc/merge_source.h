@@ -37,7 +37,8 @@ struct MailMerge {
   std::string mailAddressField;
 };
 
-// Reads a data file by its extension: .xlsx (first sheet) or delimited text (any other).
+// Reads a data file by its extension: .xlsx (first sheet), .docx (first table) or delimited
+// text (any other).
 // `path` is UTF-8. nullopt with `error` set when it cannot be read or has no header.
 std::optional<MergeData> readMergeData(const std::string& path, std::string& error);
 // Delimited text: the header line decides the separator (tab, else semicolon when it has no

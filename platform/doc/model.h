@@ -203,6 +203,8 @@ struct Document {
   // document not changed since is not written again.
   std::filesystem::path path;
   std::string savedContent;
+  // Opened read-only: Save refuses to write over its file; SaveAs to a new name clears it.
+  bool readOnly = false;
   MailMerge merge;
   // The name the application shows: the file name once saved, else DocumentN.
   std::string name() const;

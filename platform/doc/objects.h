@@ -18,6 +18,10 @@ ole::ObjectPtr makePageSetup(std::shared_ptr<Document> d);
 // changed; a changed document that has never been saved keeps open, since it has no name to
 // be saved under. False when it stays open.
 bool closeDocument(Session& s, const std::shared_ptr<Document>& d, const ole::Args& args);
+// Documents.Open(FileName, ConfirmConversions, ReadOnly, AddToRecentFiles, PasswordDocument):
+// the file becomes the active document; refused, with the reason printed, when it cannot be
+// read as a .docx document.
+ole::Result openDocument(const std::shared_ptr<Session>& s, const ole::Args& args);
 
 // ---- Editing: ranges, find, fields, pictures, tables, mail merge.
 Story& storyOf(Document& d, StoryId id);
