@@ -28,7 +28,7 @@ void MainWindow::loadParameters() {
   using namespace tables;
   files::TableFile& par = file::PARAMETROS();
   classlib::FileManager* access = access::PARAMETROS();
-  auto& record = par.record();
+  const auto record = recordOf<TableId::PARAMETROS>();
   par.clear();
   PAR::CODIGO.set(record, 1);
   // A file that could not be opened was reported by the open; the fetch itself shows nothing.
@@ -41,10 +41,9 @@ void MainWindow::loadParameters() {
     // No parameters stored yet (or unreadable): a default record, every option on.
     par.clear();
     PAR::CODIGO.set(record, 1);
-    for (const files::ByteField& flag :
-         {PAR::RECHAZADOS, PAR::PRECIOSSOMBRA, PAR::PRECIOS, PAR::KILOS, PAR::PORCENTAJES,
-          PAR::LIMITES, PAR::ANALISISLIMITES, PAR::NUTRIENTES, PAR::LIMITESN,
-          PAR::ANALISISNUTRIENTES}) {
+    for (const auto& flag : {PAR::RECHAZADOS, PAR::PRECIOSSOMBRA, PAR::PRECIOS, PAR::KILOS,
+                             PAR::PORCENTAJES, PAR::LIMITES, PAR::ANALISISLIMITES, PAR::NUTRIENTES,
+                             PAR::LIMITESN, PAR::ANALISISNUTRIENTES}) {
       flag.set(record, 1);
     }
     SELECTCOMPLEJO = 1;
@@ -54,18 +53,19 @@ void MainWindow::loadParameters() {
     SELECTCOMPLEJO = PAR::ULTCOMPLEJO.get(record);
     files::TableFile& com = file::COMPLEJOS();
     com.clear();
-    COM::CODIGO.set(com.record(), SELECTCOMPLEJO);
+    const auto complex = recordOf<TableId::COMPLEJOS>();
+    COM::CODIGO.set(complex, SELECTCOMPLEJO);
     classlib::FileManager* complexes = access::COMPLEJOS();
     if (complexes && complexes->fetch(COM::KCODIGO) == 0) {
-      AUXCOMPLEJO = COM::NOMBRE.get(com.record());
-      AUXEMPRESA = COM::EMPRESA.get(com.record());
+      AUXCOMPLEJO = COM::NOMBRE.get(complex);
+      AUXEMPRESA = COM::EMPRESA.get(complex);
     }
   }
   // Not the stored order: the reports read the options by these numbers.
-  const files::ByteField order[] = {PAR::RECHAZADOS, PAR::PRECIOSSOMBRA,      PAR::PRECIOS,
-                                    PAR::KILOS,      PAR::PORCENTAJES,        PAR::ANALISISLIMITES,
-                                    PAR::NUTRIENTES, PAR::ANALISISNUTRIENTES, PAR::LIMITES,
-                                    PAR::LIMITESN};
+  const std::remove_const_t<decltype(PAR::RECHAZADOS)> order[] = {
+      PAR::RECHAZADOS,  PAR::PRECIOSSOMBRA,   PAR::PRECIOS,    PAR::KILOS,
+      PAR::PORCENTAJES, PAR::ANALISISLIMITES, PAR::NUTRIENTES, PAR::ANALISISNUTRIENTES,
+      PAR::LIMITES,     PAR::LIMITESN};
   for (int i = 1; i <= 10; ++i) PAR_SOL[i] = order[i - 1].get(record);
 }
 

@@ -134,7 +134,7 @@ int runProgram(std::ostream& log) {
     return 128 + late;
   }
   if (ending == Ending::Interrupted) return 128 + interruptedBy;
-  if (ending != Ending::Normal || !persisted) return 1;
+  if (ending != Ending::Normal || !persisted || reportFailed()) return 1;
   if (const auto missing = classlib::tablesNotOpened(); !missing.empty()) {
     std::string names;
     for (const std::string& label : missing) names += (names.empty() ? "" : ", ") + label;

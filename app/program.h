@@ -36,7 +36,8 @@ Ending _main();
 // Stale temporary files of killed runs are removed first. The exit status: 0 when all went
 // well, 128 + the signal after an interrupt, kExitTableNotOpened (said on `log`) when the run
 // went to its end without a table it needed, kStatusNoReport when no routine serves the report
-// number, else 1 (also when the messages could not be written, e.g. to a closed pipe).
+// number, else 1 (also when a routine noted that it failed, or when the messages could not be
+// written, e.g. to a closed pipe).
 int runProgram(std::ostream& log);
 
 }  // namespace app

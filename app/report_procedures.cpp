@@ -4,7 +4,8 @@ namespace app {
 
 namespace {
 std::optional<std::uint8_t> notServed;
-}
+bool failed = false;
+}  // namespace
 
 ReportProcedures& reportProcedures() {
   static ReportProcedures procedures;
@@ -21,6 +22,15 @@ std::optional<std::uint8_t> reportNotServed() {
 
 void clearReportNotServed() {
   notServed.reset();
+  failed = false;
+}
+
+void noteReportFailed() {
+  failed = true;
+}
+
+bool reportFailed() {
+  return failed;
 }
 
 }  // namespace app

@@ -23,4 +23,10 @@ void noteReportNotServed(std::uint8_t informe);
 std::optional<std::uint8_t> reportNotServed();
 void clearReportNotServed();
 
+// A routine that could not do its work (an import whose workbook could not be opened or read,
+// or that stopped midway) after telling the user why: the run ends with status 1 instead of
+// passing for a report that was made. Cleared by clearReportNotServed() too.
+void noteReportFailed();
+bool reportFailed();
+
 }  // namespace app

@@ -49,12 +49,12 @@ class Folder {
     t.stream();
     for (std::int64_t i = 0; i < n; ++i) {
       t.clear();
-      O::COMPLEJO.set(t.record(), static_cast<std::int16_t>(1 + i % 7));
-      O::FORMULA.set(t.record(), static_cast<std::int16_t>(i / 7 / 100));
-      O::INGREDIENTE.set(t.record(), static_cast<std::int16_t>(1 + (i / 7) % 100));
-      O::PRECIO.set(t.record(), 0.125 * static_cast<double>(i));
-      O::SOLUCION.set(t.record(), 1.0 / static_cast<double>(i + 1));
-      (void)O::MINIMO.set(t.record(), 0.5);
+      O::COMPLEJO.set(O::record(t.record()), static_cast<std::int16_t>(1 + i % 7));
+      O::FORMULA.set(O::record(t.record()), static_cast<std::int16_t>(i / 7 / 100));
+      O::INGREDIENTE.set(O::record(t.record()), static_cast<std::int16_t>(1 + (i / 7) % 100));
+      O::PRECIO.set(O::record(t.record()), 0.125 * static_cast<double>(i));
+      O::SOLUCION.set(O::record(t.record()), 1.0 / static_cast<double>(i + 1));
+      (void)O::MINIMO.set(O::record(t.record()), 0.5);
       t.append();
     }
     t.flush();

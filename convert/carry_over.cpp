@@ -29,7 +29,8 @@ void ASSIGNRECORD(files::TableFile& from, files::TableFile& to) {
   static const FieldCopy plan(tables::old::formulasL1Layout(),
                               tables::old::formulasL2TargetLayout());
   carryFields(plan, from, to);
-  tables::old::FORMULAS_L2::FECHA.set(to.record(), 0);
+  namespace L2 = tables::old::FORMULAS_L2;
+  L2::FECHA.set(L2::record(to.record()), 0);
   carryMemo(from, to);
 }
 }  // namespace convert1
@@ -39,7 +40,8 @@ void ASSIGNRECORD(files::TableFile& from, files::TableFile& to) {
   static const FieldCopy plan(tables::old::formulasL2Layout(),
                               tables::old::formulasL3TargetLayout());
   carryFields(plan, from, to);
-  (void)tables::old::FORMULAS_L3::CONSUMO.set(to.record(), 0);
+  namespace L3 = tables::old::FORMULAS_L3;
+  (void)L3::CONSUMO.set(L3::record(to.record()), 0);
   carryMemo(from, to);
 }
 }  // namespace convert2
@@ -63,21 +65,23 @@ namespace convert5 {
 void ASSIGNRECORD(files::TableFile& from, files::TableFile& to) {
   static const FieldCopy plan(tables::old::formulasL3Layout(), tables::formulasLayout());
   carryFields(plan, from, to);
-  (void)tables::FOR::BASE.set(to.record(), 0);
+  (void)tables::FOR::BASE.set(tables::FOR::record(to.record()), 0);
   carryMemo(from, to);
 }
 
 void ASSIGNRECORD2(files::TableFile& from, files::TableFile& to) {
   static const FieldCopy plan(tables::old::ingredientes2Layout(), tables::ingredientesLayout());
   carryFields(plan, from, to);
-  (void)tables::ING::MATSECA.set(to.record(), 100);
+  (void)tables::ING::MATSECA.set(tables::ING::record(to.record()), 100);
   carryMemo(from, to);
 }
 
 void ASSIGNRECORD3(files::TableFile& from, files::TableFile& to) {
   static const FieldCopy plan(tables::old::ingNut2Layout(), tables::ingNutLayout());
   carryFields(plan, from, to);
-  tables::I_N::VALOR2.set(to.record(), tables::old::ING_NUT2::VALOR.get(from.record()));
+  namespace OLD = tables::old::ING_NUT2;
+  namespace I_N = tables::I_N;
+  I_N::VALOR2.set(I_N::record(to.record()), OLD::VALOR.get(OLD::record(from.record())));
 }
 }  // namespace convert5
 

@@ -18,4 +18,16 @@ void setComplexCode(files::RecordBytes& record, const files::StringField& field,
 double complexCodeValue(std::string_view text);
 double complexCode(const files::RecordBytes& record, const files::StringField& field);
 
+// The same on a record of the field's own layout.
+template <auto Layout>
+void setComplexCode(files::RecordOf<Layout> record,
+                    const files::LayoutField<Layout, files::StringField>& field, int code) {
+  setComplexCode(record.bytes(), static_cast<const files::StringField&>(field), code);
+}
+template <auto Layout, typename Bytes>
+double complexCode(files::RecordOf<Layout, Bytes> record,
+                   const files::LayoutField<Layout, files::StringField>& field) {
+  return complexCode(record.bytes(), static_cast<const files::StringField&>(field));
+}
+
 }  // namespace tables

@@ -14,6 +14,8 @@
 #include "platform/classlib/file_manager.h"
 #include "platform/classlib/relation_manager.h"
 #include "platform/files/table_file.h"
+#include "tables/access.h"
+#include "tables/table_fields.h"
 
 // Every table once: its label and the namespace of its field constants.
 #define TABLES_EACH(X) \
@@ -74,6 +76,26 @@ files::TableFile& fileOf(TableId id);
   }
 TABLES_EACH(TABLES_DECLARE)
 #undef TABLES_DECLARE
+
+// Each table's layout, so an access object or a record buffer is tagged by its table:
+//   tables::AccessTo<TableId::FORMULAS>  an access object whose buffer holds FOR's records
+//   tables::recordOf<TableId::FORMULAS>() the thread's FORMULAS record buffer, tagged
+template <TableId Id>
+struct LayoutOf;
+#define TABLES_LAYOUT(LABEL, PREFIX)                        \
+  template <>                                               \
+  struct LayoutOf<TableId::LABEL> {                         \
+    static constexpr const auto* fields = &PREFIX::kFields; \
+  };
+TABLES_EACH(TABLES_LAYOUT)
+#undef TABLES_LAYOUT
+
+template <TableId Id>
+using AccessTo = Access<LayoutOf<Id>::fields>;
+template <TableId Id>
+files::RecordOf<LayoutOf<Id>::fields> recordOf() {
+  return files::RecordOf<LayoutOf<Id>::fields>(fileOf(Id).record());
+}
 
 // Builds the calling thread's objects: both modules' objects first, then their INITs.
 void dctInit();

@@ -36,6 +36,7 @@ inline constexpr const auto& kKeys = kFormulasKeys;
 inline constexpr TableDef kTable{"FORMULA2", "IN", 62, kFields, kKeys,
                                  "COMENTARIOS", 1000, "FORMULAS.TPS"};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, CODIGO);
@@ -73,6 +74,7 @@ inline constexpr TableDef kTable{"FORMULAS2", "IN", 66, kFields, kKeys,
                                  "COMENTARIOS", 1000, "FORMULAS.TPS"};
 inline constexpr TableDef kTarget{"FORMULAS", "FOR", 66, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable) && schema::wellFormed(kTarget));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Long, FECHA);
@@ -112,6 +114,7 @@ inline constexpr TableDef kTable{"FORMULAS2", "IN", 69, kFields, kKeys,
                                  "COMENTARIOS", 1000, "FORMULAS.TPS"};
 inline constexpr TableDef kTarget{"FORMULAS", "FOR", 69, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable) && schema::wellFormed(kTarget));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Long, FECHA);
@@ -158,6 +161,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"FOR_NUT2", "IN", 219, kFields, kKeys, {}, 0, "FOR_NUT.TPS"};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -216,6 +220,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"FOR_ING2", "IN", 159, kFields, kKeys, {}, 0, "FOR_ING.TPS"};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -268,6 +273,7 @@ inline constexpr KeyDef kKeys[] = {
 inline constexpr TableDef kTable{"INGREDIENTES2", "IN2", 53, kFields, kKeys,
                                  "ESPECIFICACIONES", 1000, "INGREDIE.TPS"};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, CODIGO);
 TABLES_FIELD(Short, COMPLEJO);
@@ -300,6 +306,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"ING_NUT2", "IN3", 65, kFields, kKeys, {}, 0, "ING_NUT.TPS"};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, INGREDIENTE);

@@ -192,7 +192,22 @@ files::Layout toLayout(const TableDef& def);
 
 // Inside a table's namespace (which declares kFields and kKeys): one typed constant per field
 // and one number per key, named exactly as the field or key.
-#define TABLES_FIELD(KIND, NAME)             \
-  inline constexpr files::KIND##Field NAME = \
-      ::tables::schema::field<files::KIND##Field>(kFields, #NAME)
+// A field is bound to its layout's field list: layouts that share one (an intermediate layout
+// written under one label and read under another) share their records.
+#define TABLES_FIELD(KIND, NAME)                                           \
+  inline constexpr files::LayoutField<&kFields, files::KIND##Field> NAME { \
+    ::tables::schema::field<files::KIND##Field>(kFields, #NAME)            \
+  }
+// Inside a table's namespace, after kFields: its record types, and record(bytes), which tags a
+// buffer known to hold a record of this layout (one built for it, one read from its file).
+#define TABLES_RECORD()                                        \
+  using Record = files::RecordOf<&kFields>;                    \
+  using ConstRecord = files::ConstRecordOf<&kFields>;          \
+  inline Record record(files::RecordBytes& bytes) {            \
+    return Record(bytes);                                      \
+  }                                                            \
+  inline ConstRecord record(const files::RecordBytes& bytes) { \
+    return ConstRecord(bytes);                                 \
+  }                                                            \
+  static_assert(true)
 #define TABLES_KEY(NAME) inline constexpr int NAME = ::tables::schema::key(kKeys, #NAME)

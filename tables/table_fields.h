@@ -30,6 +30,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"COMPLEJOS", "COM", 109, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, CODIGO);
 TABLES_FIELD(String, NOMBRE);
@@ -54,6 +55,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"EMPRESAS", "EMP", 25, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, NOMBRE);
 TABLES_KEY(KNOMBRE);
@@ -80,6 +82,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"PARAMETROS", "PAR", 13, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Byte, CODIGO);
 TABLES_FIELD(Short, ULTCOMPLEJO);
@@ -119,6 +122,7 @@ inline constexpr KeyDef kKeys[] = {
 inline constexpr TableDef kTable{"INGREDIENTES", "ING", 56, kFields, kKeys,
                                  "ESPECIFICACIONES", 1000};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, CODIGO);
 TABLES_FIELD(Short, COMPLEJO);
@@ -153,6 +157,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"NUTRIENTES", "NUT", 87, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, CODIGO);
 TABLES_FIELD(String, NOMBRE);
@@ -182,6 +187,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"ING_NUT", "I_N", 73, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, INGREDIENTE);
@@ -207,6 +213,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"PRECIOS", "PRE", 15, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, INGREDIENTE);
 TABLES_FIELD(Short, COMPLEJO);
@@ -239,6 +246,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"FORMULAS", "FOR", 72, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Long, FECHA);
@@ -295,6 +303,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"FOR_ING", "F_I", 181, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -355,6 +364,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"FOR_NUT", "F_N", 269, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -393,6 +403,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"BORRADOR", "BOR", 56, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, RACION);
@@ -438,6 +449,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"BOR_ING", "B_I", 152, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, RACION);
@@ -497,6 +509,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"BOR_NUT", "B_N", 220, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -541,6 +554,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"HISTORICO", "HIS", 64, kFields, kKeys, "COMENTARIOS", 1000};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, RACION);
@@ -592,6 +606,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"HIS_ING", "H_I", 156, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Short, RACION);
@@ -650,6 +665,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"HIS_NUT", "H_N", 123, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, COMPLEJO);
 TABLES_FIELD(Short, FORMULA);
@@ -690,6 +706,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"EST_ING", "E_I", 33, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(String, ESTANDAR);
@@ -722,6 +739,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"EST_NUT", "E_N", 147, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, COMPLEJO);
 TABLES_FIELD(String, ESTANDAR);
@@ -746,6 +764,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"TABLASN", "TAN", 35, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, NOMBRE);
 TABLES_KEY(KNOMBRE);
@@ -767,6 +786,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"TABLASN2", "TAN2", 151, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(String, NOMBRE);
 TABLES_FIELD(Short, NUTRIENTE);
@@ -789,6 +809,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"TAGING", "TAG1", 6, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, COMPLEJO);
 TABLES_FIELD(Long, INGREDIENTE);
@@ -829,6 +850,7 @@ inline constexpr KeyDef kKeys[] = {
 };
 inline constexpr TableDef kTable{"OUTPUT", "OUT", 341, kFields, kKeys};
 static_assert(schema::wellFormed(kTable));
+TABLES_RECORD();
 
 TABLES_FIELD(Short, SHORT1);
 TABLES_FIELD(Short, SHORT2);

@@ -14,10 +14,11 @@ namespace {
 
 namespace T = tables;
 
-// Creates the file, then stores one record per item, each from a cleared buffer.
-template <typename Item>
+// Creates the file, then stores one record per item, each from a cleared buffer. `Record` is
+// the record type of `layout`: `fill` sets that layout's fields only.
+template <typename Record, typename Item>
 bool store(const files::Layout& layout, const std::vector<Item>& items,
-           const std::function<void(files::RecordBytes&, const Item&)>& fill, std::string& error) {
+           const std::function<void(Record, const Item&)>& fill, std::string& error) {
   files::TableFile file(layout);
   file.create();
   if (files::errorCode() == files::kNoError) file.open();
@@ -28,7 +29,7 @@ bool store(const files::Layout& layout, const std::vector<Item>& items,
   file.stream();
   for (const Item& item : items) {
     file.clear();
-    fill(file.record(), item);
+    fill(Record(file.record()), item);
     file.add();
     if (files::errorCode() != files::kNoError) {
       error = layout.fileName + ": " + files::errorText();
@@ -41,18 +42,18 @@ bool store(const files::Layout& layout, const std::vector<Item>& items,
   return true;
 }
 
-void fillComplex(files::RecordBytes& r, const Complex& c) {
+void fillComplex(T::COM::Record r, const Complex& c) {
   T::COM::CODIGO.set(r, c.code);
   T::COM::NOMBRE.set(r, c.name);
   T::COM::EMPRESA.set(r, c.company);
   T::COM::BATCH.set(r, c.batch);
 }
 
-void fillCompany(files::RecordBytes& r, const Complex& c) {
+void fillCompany(T::EMP::Record r, const Complex& c) {
   T::EMP::NOMBRE.set(r, c.company);
 }
 
-void fillParameters(files::RecordBytes& r, const Parameters& p) {
+void fillParameters(T::PAR::Record r, const Parameters& p) {
   T::PAR::CODIGO.set(r, 1);
   T::PAR::ULTCOMPLEJO.set(r, p.ultComplejo);
   const auto& o = p.options;
@@ -68,7 +69,7 @@ void fillParameters(files::RecordBytes& r, const Parameters& p) {
   T::PAR::LIMITESN.set(r, o[9]);
 }
 
-void fillIngredient(files::RecordBytes& r, const Ingredient& i) {
+void fillIngredient(T::ING::Record r, const Ingredient& i) {
   T::ING::COMPLEJO.set(r, i.complex);
   T::ING::CODIGO.set(r, i.code);
   T::ING::NOMBRE.set(r, i.name);
@@ -80,13 +81,13 @@ void fillIngredient(files::RecordBytes& r, const Ingredient& i) {
   (void)T::ING::DISPONIBILIDAD.set(r, i.disponibilidad);
 }
 
-void fillNutrient(files::RecordBytes& r, const Nutrient& n) {
+void fillNutrient(T::NUT::Record r, const Nutrient& n) {
   T::NUT::CODIGO.set(r, n.code);
   T::NUT::NOMBRE.set(r, n.name);
   T::NUT::EXPRESADO.set(r, n.unit);
 }
 
-void fillFormula(files::RecordBytes& r, const Formula& f) {
+void fillFormula(T::FOR::Record r, const Formula& f) {
   T::FOR::COMPLEJO.set(r, f.complex);
   T::FOR::CODIGO.set(r, f.code);
   T::FOR::NOMBRE.set(r, f.name);
@@ -99,7 +100,7 @@ void fillFormula(files::RecordBytes& r, const Formula& f) {
   (void)T::FOR::BASE.set(r, f.base);
 }
 
-void fillFormulaIngredient(files::RecordBytes& r, const FormulaIngredient& l) {
+void fillFormulaIngredient(T::F_I::Record r, const FormulaIngredient& l) {
   T::F_I::COMPLEJO.set(r, l.complex);
   T::F_I::FORMULA.set(r, l.formula);
   T::F_I::INGREDIENTE.set(r, l.ingredient);
@@ -126,7 +127,7 @@ void fillFormulaIngredient(files::RecordBytes& r, const FormulaIngredient& l) {
   T::F_I::INCLUSIONMAX.set(r, l.inclusionMax);
 }
 
-void fillFormulaNutrient(files::RecordBytes& r, const FormulaNutrient& n) {
+void fillFormulaNutrient(T::F_N::Record r, const FormulaNutrient& n) {
   T::setComplexCode(r, T::F_N::COMPLEJO, n.complex);
   T::F_N::FORMULA.set(r, n.formula);
   T::F_N::NUTRIENTE.set(r, n.nutrient);
@@ -145,20 +146,20 @@ void fillFormulaNutrient(files::RecordBytes& r, const FormulaNutrient& n) {
   T::F_N::PESOSMAX.set(r, n.pesosMax);
 }
 
-void fillMatrix(files::RecordBytes& r, const MatrixValue& m) {
+void fillMatrix(T::I_N::Record r, const MatrixValue& m) {
   T::I_N::COMPLEJO.set(r, m.complex);
   T::I_N::INGREDIENTE.set(r, m.ingredient);
   T::I_N::NUTRIENTE.set(r, m.nutrient);
   T::I_N::VALOR.set(r, m.valor);
 }
 
-void fillTag(files::RecordBytes& r, const Tag& t) {
+void fillTag(T::TAG1::Record r, const Tag& t) {
   T::TAG1::COMPLEJO.set(r, t.complex);
   T::TAG1::INGREDIENTE.set(r, t.ingredient);
 }
 
 // Nutrient matrix: the formulas of the data set laid over the records they name.
-void fillNutrientWithFormula(const DataSet& d, files::RecordBytes& r, const Nutrient& n) {
+void fillNutrientWithFormula(const DataSet& d, T::NUT::Record r, const Nutrient& n) {
   fillNutrient(r, n);
   for (const NutrientFormula& f : d.nutrientFormulas) {
     if (f.nutrient != n.code) continue;
@@ -166,7 +167,7 @@ void fillNutrientWithFormula(const DataSet& d, files::RecordBytes& r, const Nutr
     T::NUT::FORMULA.set(r, f.formula);
   }
 }
-void fillMatrixWithFormula(const DataSet& d, files::RecordBytes& r, const MatrixValue& m) {
+void fillMatrixWithFormula(const DataSet& d, T::I_N::Record r, const MatrixValue& m) {
   fillMatrix(r, m);
   for (const ContentFormula& f : d.contentFormulas) {
     if (f.complex != m.complex || f.ingredient != m.ingredient || f.nutrient != m.nutrient)
@@ -185,24 +186,26 @@ bool writeTables(const DataSet& d, std::string& error) {
     for (const Complex& k : companies) seen = seen || k.company == c.company;
     if (!seen) companies.push_back(c);
   }
-  return store<Complex>(T::complejosLayout(), d.complexes, fillComplex, error) &&
-         store<Complex>(T::empresasLayout(), companies, fillCompany, error) &&
-         store<Parameters>(T::parametrosLayout(), {d.parameters}, fillParameters, error) &&
-         store<Ingredient>(T::ingredientesLayout(), d.ingredients, fillIngredient, error) &&
-         store<Nutrient>(
+  return store<T::COM::Record, Complex>(T::complejosLayout(), d.complexes, fillComplex, error) &&
+         store<T::EMP::Record, Complex>(T::empresasLayout(), companies, fillCompany, error) &&
+         store<T::PAR::Record, Parameters>(T::parametrosLayout(), {d.parameters}, fillParameters,
+                                           error) &&
+         store<T::ING::Record, Ingredient>(T::ingredientesLayout(), d.ingredients, fillIngredient,
+                                           error) &&
+         store<T::NUT::Record, Nutrient>(
              T::nutrientesLayout(), d.nutrients,
-             [&d](files::RecordBytes& r, const Nutrient& n) { fillNutrientWithFormula(d, r, n); },
+             [&d](T::NUT::Record r, const Nutrient& n) { fillNutrientWithFormula(d, r, n); },
              error) &&
-         store<Formula>(T::formulasLayout(), d.formulas, fillFormula, error) &&
-         store<FormulaIngredient>(T::forIngLayout(), d.formulaIngredients, fillFormulaIngredient,
-                                  error) &&
-         store<FormulaNutrient>(T::forNutLayout(), d.formulaNutrients, fillFormulaNutrient,
-                                error) &&
-         store<MatrixValue>(
+         store<T::FOR::Record, Formula>(T::formulasLayout(), d.formulas, fillFormula, error) &&
+         store<T::F_I::Record, FormulaIngredient>(T::forIngLayout(), d.formulaIngredients,
+                                                  fillFormulaIngredient, error) &&
+         store<T::F_N::Record, FormulaNutrient>(T::forNutLayout(), d.formulaNutrients,
+                                                fillFormulaNutrient, error) &&
+         store<T::I_N::Record, MatrixValue>(
              T::ingNutLayout(), d.matrix,
-             [&d](files::RecordBytes& r, const MatrixValue& m) { fillMatrixWithFormula(d, r, m); },
+             [&d](T::I_N::Record r, const MatrixValue& m) { fillMatrixWithFormula(d, r, m); },
              error) &&
-         store<Tag>(T::tagingLayout(), d.tags, fillTag, error);
+         store<T::TAG1::Record, Tag>(T::tagingLayout(), d.tags, fillTag, error);
 }
 
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error) {
@@ -227,15 +230,16 @@ bool writeVelmIni(const std::string& folder, int reporte,
 // ---- OUTPUT ----
 namespace {
 
-void fillOutput(files::RecordBytes& r, const OutputRecord& o) {
+void fillOutput(T::OUT::Record r, const OutputRecord& o) {
   namespace OUT = T::OUT;
-  const files::ShortField shorts[] = {OUT::SHORT1, OUT::SHORT2, OUT::SHORT3, OUT::SHORT4};
-  const files::StringField strings[] = {OUT::STRING1, OUT::STRING2, OUT::STRING3, OUT::STRING4,
-                                        OUT::STRING5};
-  const files::LongField longs[] = {OUT::LONG1, OUT::LONG2, OUT::LONG3};
-  const files::RealField reals[] = {OUT::REAL1, OUT::REAL2,  OUT::REAL3,  OUT::REAL4,
-                                    OUT::REAL5, OUT::REAL6,  OUT::REAL7,  OUT::REAL8,
-                                    OUT::REAL9, OUT::REAL10, OUT::REAL11, OUT::REAL12};
+  const std::remove_const_t<decltype(OUT::SHORT1)> shorts[] = {OUT::SHORT1, OUT::SHORT2,
+                                                               OUT::SHORT3, OUT::SHORT4};
+  const std::remove_const_t<decltype(OUT::STRING1)> strings[] = {
+      OUT::STRING1, OUT::STRING2, OUT::STRING3, OUT::STRING4, OUT::STRING5};
+  const std::remove_const_t<decltype(OUT::LONG1)> longs[] = {OUT::LONG1, OUT::LONG2, OUT::LONG3};
+  const std::remove_const_t<decltype(OUT::REAL1)> reals[] = {
+      OUT::REAL1, OUT::REAL2, OUT::REAL3, OUT::REAL4,  OUT::REAL5,  OUT::REAL6,
+      OUT::REAL7, OUT::REAL8, OUT::REAL9, OUT::REAL10, OUT::REAL11, OUT::REAL12};
   for (std::size_t i = 0; i < o.shorts.size(); ++i) shorts[i].set(r, o.shorts[i]);
   for (std::size_t i = 0; i < o.strings.size(); ++i) strings[i].set(r, o.strings[i]);
   for (std::size_t i = 0; i < o.longs.size(); ++i) longs[i].set(r, o.longs[i]);
@@ -245,7 +249,7 @@ void fillOutput(files::RecordBytes& r, const OutputRecord& o) {
 }  // namespace
 
 bool writeOutput(const std::vector<OutputRecord>& records, std::string& error) {
-  return store<OutputRecord>(T::outputLayout(), records, fillOutput, error);
+  return store<T::OUT::Record, OutputRecord>(T::outputLayout(), records, fillOutput, error);
 }
 
 }  // namespace demo

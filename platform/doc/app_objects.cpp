@@ -172,6 +172,7 @@ class DocumentsObject : public ole::AutomationObject {
     if (m == "COUNT" && args.empty()) return Value(static_cast<std::int64_t>(s_->documents.size()));
     if (m == "ITEM") return item(s_, args);
     if (m == "CLOSE") return closeAll(args);
+    if (m == "OPEN") return openDocument(s_, args);
     if (m == "ADD") {
       // A template would have to be read from a file this server cannot open.
       for (std::size_t i = 0; i < args.size(); ++i)
@@ -245,6 +246,7 @@ class ApplicationObject : public ole::AutomationObject {
     if (m == "VISIBLE") return Value(s_->visible);
     if (m == "DOCUMENTS") return Value(ole::ObjectPtr(std::make_shared<DocumentsObject>(s_)));
     if (m == "SELECTION") return s_->active ? Result(Value(makeSelection(s_))) : std::nullopt;
+    if (m == "WORDBASIC") return Value(makeWordBasic(s_));
     // With no document open there is no active document or window.
     if (!s_->active) return std::nullopt;
     if (m == "ACTIVEDOCUMENT") return Value(makeDocumentObject(s_, s_->active));

@@ -5,7 +5,6 @@
 #include "platform/doc/objects.h"
 #include "platform/doc/package.h"
 #include "platform/doc/print_out.h"
-#include "platform/doc/save_file.h"
 #include "platform/doc/values.h"
 #include "platform/text/cp1252.h"
 
@@ -58,8 +57,7 @@ bool textAt(const Args& args, std::size_t i, std::string& out) {
 // Writes the document at `path` and remembers it as saved there.
 bool saveAt(Session& s, Document& d, const std::filesystem::path& path) {
   std::string error;
-  const std::optional<std::string> bytes = docxBytes(d, error);
-  if (!bytes || !writeWhole(path, *bytes, error)) {
+  if (!saveDocx(path, d, error)) {
     s.refuse("Cannot save the document: " + error);
     return false;
   }
@@ -84,14 +82,24 @@ class DocumentObject : public ole::AutomationObject {
     if (m == "SAVEAS") return saveAs(args);
     if (m == "CLOSE") return closeDocument(*s_, d_, args) ? Result(Value()) : std::nullopt;
     if (m == "PRINTOUT") return printOut(args);
+    if (m == "RANGE") return range(args);
     if (!args.empty()) return std::nullopt;
+    if (m == "CONTENT") return Value(makeRange(s_, d_, StoryId::Main, 0, d_->main.size()));
+    if (m == "FIELDS") return Value(makeFields(s_, d_));
+    if (m == "MAILMERGE") return Value(makeMailMerge(s_, d_));
     if (m == "PAGESETUP") return Value(makePageSetup(d_));
     if (m == "NAME") return Value(d_->name());
     if (m == "ACTIVATE") {
       s_->active = d_;
       return Value();
     }
+    if (m == "READONLY") return Value(d_->readOnly);
     if (m == "SAVE") {
+      if (d_->readOnly) {
+        s_->refuse("Cannot save " + d_->name() +
+                   ": it was opened read-only (use SaveAs with another name)");
+        return std::nullopt;
+      }
       if (d_->path.empty()) {
         s_->refuse("Cannot save " + d_->name() + ": it has no file name yet (use SaveAs)");
         return std::nullopt;
@@ -105,6 +113,20 @@ class DocumentObject : public ole::AutomationObject {
   bool put(std::string_view, const Args&, const Value&) override { return false; }
 
  private:
+  // Range(Start, End) of the main text; both omitted: all of it.
+  Result range(const Args& args) {
+    const std::size_t size = d_->main.size();
+    const Value* a = argument(args, 0);
+    const Value* b = argument(args, 1);
+    const auto start = a ? integerOf(*a) : std::optional<std::int64_t>(0);
+    const auto end = b ? integerOf(*b) : std::optional<std::int64_t>(size);
+    if (args.size() > 2 || !start || !end || *start < 0 || *end < *start ||
+        *end > static_cast<std::int64_t>(size))
+      return std::nullopt;
+    return Value(makeRange(s_, d_, StoryId::Main, static_cast<std::size_t>(*start),
+                           static_cast<std::size_t>(*end)));
+  }
+
   bool open() const {
     for (const auto& d : s_->documents)
       if (d == d_) return true;
@@ -131,7 +153,16 @@ class DocumentObject : public ole::AutomationObject {
       s_->refuse("Cannot save " + *name + ": a read-only recommendation cannot be kept here");
       return std::nullopt;
     }
-    return saveAt(*s_, *d_, text::toUtf8(text::clip(*name))) ? Result(Value()) : std::nullopt;
+    const std::filesystem::path path = text::toUtf8(text::clip(*name));
+    std::error_code ec;
+    if (d_->readOnly && std::filesystem::equivalent(path, d_->path, ec)) {
+      s_->refuse("Cannot save " + *name + ": " + d_->name() +
+                 " was opened read-only; save it under another name");
+      return std::nullopt;
+    }
+    if (!saveAt(*s_, *d_, path)) return std::nullopt;
+    d_->readOnly = false;  // the copy under its new name is the user's to change
+    return Value();
   }
 
   // Only the whole document, to the printer: other ranges, items and print-to-file are
@@ -165,6 +196,10 @@ bool closeDocument(Session& s, const std::shared_ptr<Document>& d, const Args& a
   if (save && changedSinceSaved(*d)) {
     if (d->path.empty()) {
       s.refuse("Cannot close " + d->name() + " saving it: it has no file name yet");
+      return false;
+    }
+    if (d->readOnly) {
+      s.refuse("Cannot close " + d->name() + " saving it: it was opened read-only");
       return false;
     }
     if (!saveAt(s, *d, d->path)) return false;

@@ -1,11 +1,16 @@
 // The paragraphs and runs of a story, shared by the body, the header and the footer.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/doc/docx_xml.h"
 
 namespace doc::docx {
 
 namespace {
 
-void writeText(pugi::xml_node run, std::string_view ansi) {
+constexpr std::size_t kCachedFormats = 16;
+
+void writeText(std::string& out, std::string_view ansi) {
   // A tab is an element of its own between the text pieces.
   std::size_t start = 0;
   for (;;) {
@@ -13,12 +18,12 @@ void writeText(pugi::xml_node run, std::string_view ansi) {
     const std::string_view piece =
         ansi.substr(start, tab == std::string_view::npos ? tab : tab - start);
     if (!piece.empty()) {
-      pugi::xml_node t = run.append_child("w:t");
-      t.append_attribute("xml:space") = "preserve";
-      t.append_child(pugi::node_pcdata).set_value(xmlText(piece).c_str());
+      out += "<w:t xml:space=\"preserve\">";
+      appendText(out, piece);
+      out += "</w:t>";
     }
     if (tab == std::string_view::npos) break;
-    run.append_child("w:tab");
+    out += "<w:tab/>";
     start = tab + 1;
   }
 }
@@ -40,28 +45,225 @@ const char* justification(int alignment) {
 
 }  // namespace
 
-void writeStory(pugi::xml_node parent, const Story& story) {
-  for (const Paragraph& para : story.paragraphs()) {
-    pugi::xml_node p = parent.append_child("w:p");
-    pugi::xml_node pr = p.append_child("w:pPr");
-    if (const char* jc = justification(para.alignment)) setVal(pr, "w:jc", jc);
-    writeRunProperties(pr, para.mark);
-    for (const Run& run : para.runs) {
-      pugi::xml_node r = p.append_child("w:r");
-      writeRunProperties(r, run.format);
-      switch (run.kind) {
-        case RunKind::Text:
-          writeText(r, run.text);
-          break;
-        case RunKind::LineBreak:
-          r.append_child("w:br");
-          break;
-        case RunKind::PageBreak:
-          r.append_child("w:br").append_attribute("w:type") = "page";
-          break;
-      }
+StoryWriter::StoryWriter(CharFormat base, StoryLinks links)
+    : base_(std::move(base)), links_(std::move(links)) {
+  if (!links_.story) return;
+  for (const Paragraph& p : links_.story->paragraphs()) {
+    if (!p.cell) continue;
+    if (columnChars_.size() <= p.cell->table) columnChars_.resize(p.cell->table + 1);
+    std::vector<std::size_t>& widths = columnChars_[p.cell->table];
+    if (widths.size() <= p.cell->column) widths.resize(p.cell->column + 1);
+    widths[p.cell->column] = std::max(widths[p.cell->column], p.length());
+  }
+  std::size_t id = 0;
+  for (const Bookmark& b : links_.story->bookmarks()) {
+    events_.push_back({b.start, false, id, b.name});
+    events_.push_back({b.end, true, id, {}});
+    ++id;
+  }
+  // In position order; at one position, ends first, except an empty bookmark's own end.
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) {
+    if (a.position != b.position) return a.position < b.position;
+    if (a.id == b.id) return !a.end && b.end;
+    return a.end && !b.end;
+  });
+}
+
+const std::string& StoryWriter::properties(const CharFormat& f) {
+  for (const auto& [format, xml] : cache_)
+    if (format == f) return xml;
+  std::pair<CharFormat, std::string> entry{f, runProperties(f)};
+  if (cache_.size() < kCachedFormats) return cache_.emplace_back(std::move(entry)).second;
+  std::pair<CharFormat, std::string>& slot = cache_[nextSlot_];
+  nextSlot_ = (nextSlot_ + 1) % kCachedFormats;
+  slot = std::move(entry);
+  return slot.second;
+}
+
+void StoryWriter::events(std::string& out, std::size_t upTo) {
+  for (; nextEvent_ < events_.size() && events_[nextEvent_].position <= upTo; ++nextEvent_) {
+    const Event& e = events_[nextEvent_];
+    if (e.end) {
+      out.append("<w:bookmarkEnd w:id=\"").append(num(static_cast<long>(e.id))).append("\"/>");
+    } else {
+      out.append("<w:bookmarkStart w:id=\"").append(num(static_cast<long>(e.id)));
+      out += "\" w:name=\"";
+      appendText(out, e.name);
+      out += "\"/>";
     }
   }
+}
+
+void StoryWriter::closeTable(std::string& out) {
+  if (!cell_) return;
+  out += "</w:tc></w:tr></w:tbl>";
+  cell_.reset();
+}
+
+void StoryWriter::openCells(std::string& out, const std::optional<CellRef>& cell) {
+  if (cell_ && cell && cell_->table == cell->table && cell_->row == cell->row &&
+      cell_->column == cell->column)
+    return;
+  if (cell_ && (!cell || cell_->table != cell->table)) closeTable(out);
+  if (!cell) return;
+  const std::size_t table = cell->table;
+  const std::vector<std::size_t> none;
+  const std::vector<std::size_t>& chars = table < columnChars_.size() ? columnChars_[table] : none;
+  const bool autoFit = links_.story && table < links_.story->tables().size() &&
+                       links_.story->tables()[table].autoFit;
+  const bool borders = !links_.story || table >= links_.story->tables().size() ||
+                       links_.story->tables()[table].format != 0;
+  // Columns share the width between the margins: equally, or by their contents when they fit
+  // them (about 120 twips a character, and some room around).
+  long textWidth = 9360;
+  if (links_.document) {
+    const PageSetup& page = links_.document->page;
+    textWidth = page.widthTwips() - std::lround((page.leftMargin + page.rightMargin) * 20);
+  }
+  const std::size_t columns = std::max<std::size_t>(chars.size(), 1);
+  std::vector<long> widths(columns, textWidth / static_cast<long>(columns));
+  if (autoFit) {
+    long total = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+      widths[c] = 120 * static_cast<long>(c < chars.size() ? chars[c] : 0) + 360;
+      total += widths[c];
+    }
+    if (total > textWidth)
+      for (long& w : widths) w = w * textWidth / total;
+  }
+  if (!cell_) {
+    out += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
+    if (borders) {
+      out += "<w:tblBorders>";
+      for (const char* side : {"top", "left", "bottom", "right", "insideH", "insideV"})
+        out.append("<w:").append(side).append(
+            " w:val=\"single\" w:sz=\"4\" w:space=\"0\" w:color=\"auto\"/>");
+      out += "</w:tblBorders>";
+    }
+    out += autoFit ? "<w:tblLayout w:type=\"autofit\"/>" : "<w:tblLayout w:type=\"fixed\"/>";
+    out += "<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>";
+    for (long w : widths) out.append("<w:gridCol w:w=\"").append(num(w)).append("\"/>");
+    out += "</w:tblGrid><w:tr>";
+  } else if (cell_->row != cell->row) {
+    out += "</w:tc></w:tr><w:tr>";
+  } else {
+    out += "</w:tc>";
+  }
+  const long width = cell->column < widths.size() ? widths[cell->column] : widths.back();
+  out.append("<w:tc><w:tcPr><w:tcW w:w=\"").append(num(width)).append("\" w:type=\"dxa\"/>");
+  out += "</w:tcPr>";
+  cell_ = cell;
+}
+
+void StoryWriter::run(std::string& out, const Run& r) {
+  switch (r.kind) {
+    case RunKind::Text:
+      writeText(out, r.text);
+      return;
+    case RunKind::LineBreak:
+      out += "<w:br/>";
+      return;
+    case RunKind::PageBreak:
+      out += "<w:br w:type=\"page\"/>";
+      return;
+    case RunKind::Picture:
+    case RunKind::Field:
+      break;
+  }
+  if (r.kind != RunKind::Picture) return;
+  std::string rel;
+  for (const auto& [picture, id] : links_.pictures)
+    if (picture == r.picture.get()) rel = id;
+  if (rel.empty()) return;
+  const std::string id = num(links_.firstDrawingId + drawing_++);
+  const std::string cx = num(static_cast<long>(r.picture->widthEmu));
+  const std::string cy = num(static_cast<long>(r.picture->heightEmu));
+  out +=
+      "<w:drawing><wp:inline distT=\"0\" distB=\"0\" distL=\"0\" distR=\"0\" "
+      "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\">";
+  out.append("<wp:extent cx=\"").append(cx).append("\" cy=\"").append(cy).append("\"/>");
+  out.append("<wp:docPr id=\"").append(id).append("\" name=\"Picture ").append(id).append("\"/>");
+  out +=
+      "<wp:cNvGraphicFramePr><a:graphicFrameLocks "
+      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+      "noChangeAspect=\"1\"/></wp:cNvGraphicFramePr>"
+      "<a:graphic xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\">"
+      "<a:graphicData uri=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+      "<pic:pic xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\">"
+      "<pic:nvPicPr>";
+  out.append("<pic:cNvPr id=\"").append(id).append("\" name=\"Picture ").append(id).append("\"/>");
+  out += "<pic:cNvPicPr/></pic:nvPicPr><pic:blipFill>";
+  out.append("<a:blip r:embed=\"").append(rel).append("\"/>");
+  out +=
+      "<a:stretch><a:fillRect/></a:stretch></pic:blipFill><pic:spPr><a:xfrm>"
+      "<a:off x=\"0\" y=\"0\"/>";
+  out.append("<a:ext cx=\"").append(cx).append("\" cy=\"").append(cy).append("\"/>");
+  out +=
+      "</a:xfrm><a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></pic:spPr></pic:pic>"
+      "</a:graphicData></a:graphic></wp:inline></w:drawing>";
+}
+
+void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
+  openCells(out, para.cell);
+  out += "<w:p>";
+  const char* jc = justification(para.alignment);
+  // The mark of most paragraphs is in the document's base format and needs no properties.
+  const bool ownMark = !(para.mark == base_);
+  // A section can only end outside tables.
+  const bool section = para.sectionEnd && !para.cell && links_.sections && links_.document;
+  if (jc || ownMark || section) {
+    out += "<w:pPr>";
+    if (jc) out.append("<w:jc w:val=\"").append(jc).append("\"/>");
+    if (ownMark) out += properties(para.mark);
+    if (section) out += sectionProperties(*links_.document);
+    out += "</w:pPr>";
+  }
+  events(out, position_);
+  for (const Run& r : para.runs) {
+    const std::size_t end = position_ + r.length();
+    std::size_t from = 0;  // into a text run, split where a bookmark starts or ends inside it
+    while (r.kind == RunKind::Text && nextEvent_ < events_.size() &&
+           events_[nextEvent_].position < end) {
+      const std::size_t cut = events_[nextEvent_].position - position_;
+      if (cut > from) {
+        out += "<w:r>";
+        out += properties(r.format);
+        writeText(out, std::string_view(r.text).substr(from, cut - from));
+        out += "</w:r>";
+      }
+      events(out, position_ + cut);
+      from = cut;
+    }
+    if (r.kind == RunKind::Field) {
+      std::string name = r.text;
+      std::erase(name, '"');
+      out += "<w:fldSimple w:instr=\" MERGEFIELD ";
+      appendText(out, name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
+      out += " \"><w:r>";
+      out += properties(r.format);
+      out += "<w:t xml:space=\"preserve\">";
+      appendText(out, "\xAB" + name + "\xBB");
+      out += "</w:t></w:r></w:fldSimple>";
+    } else if (r.kind != RunKind::Text || from < r.text.size()) {
+      out += "<w:r>";
+      out += properties(r.format);
+      if (r.kind == RunKind::Text) {
+        writeText(out, std::string_view(r.text).substr(from));
+      } else {
+        run(out, r);
+      }
+      out += "</w:r>";
+    }
+    position_ = end;
+    events(out, position_);
+  }
+  out += "</w:p>";
+  ++position_;  // the mark
+}
+
+void StoryWriter::finish(std::string& out) {
+  closeTable(out);
+  events(out, static_cast<std::size_t>(-1));
 }
 
 }  // namespace doc::docx

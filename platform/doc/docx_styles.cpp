@@ -5,28 +5,18 @@
 
 namespace doc::docx {
 
-std::string stylesPart() {
+std::string stylesPart(const CharFormat& base) {
   // A compact Normal style: no space after a paragraph, single line spacing, so that the
   // fixed-width report lines follow each other as typed.
-  pugi::xml_document xml;
-  pugi::xml_node styles = start(xml, "w:styles", false);
-  pugi::xml_node defaults = styles.append_child("w:docDefaults");
-  writeRunProperties(defaults.append_child("w:rPrDefault"), CharFormat{});
-  auto spacing = [](pugi::xml_node pPr) {
-    pugi::xml_node s = pPr.append_child("w:spacing");
-    s.append_attribute("w:after") = "0";
-    s.append_attribute("w:line") = "240";
-    s.append_attribute("w:lineRule") = "auto";
-  };
-  spacing(defaults.append_child("w:pPrDefault").append_child("w:pPr"));
-  pugi::xml_node normal = styles.append_child("w:style");
-  normal.append_attribute("w:type") = "paragraph";
-  normal.append_attribute("w:default") = "1";
-  normal.append_attribute("w:styleId") = "Normal";
-  setVal(normal, "w:name", "Normal");
-  normal.append_child("w:qFormat");
-  spacing(normal.append_child("w:pPr"));
-  return serialize(xml);
+  const std::string spacing =
+      "<w:pPr><w:spacing w:after=\"0\" w:line=\"240\" w:lineRule=\"auto\"/></w:pPr>";
+  std::string out = startText("w:styles", false);
+  out.append("<w:docDefaults><w:rPrDefault>").append(runProperties(base));
+  out.append("</w:rPrDefault><w:pPrDefault>").append(spacing).append("</w:pPrDefault>");
+  out += "</w:docDefaults><w:style w:type=\"paragraph\" w:default=\"1\" w:styleId=\"Normal\">";
+  out.append("<w:name w:val=\"Normal\"/><w:qFormat/>").append(spacing).append("</w:style>");
+  out += "</w:styles>";
+  return out;
 }
 
 namespace {
@@ -54,8 +44,10 @@ std::string fontTablePart(const Document& d) {
   std::set<std::string> names{CharFormat{}.font};
   for (const Story* s : {&d.main, &d.header, &d.footer})
     for (const Paragraph& p : s->paragraphs()) {
-      names.insert(p.mark.font);
-      for (const Run& r : p.runs) names.insert(r.format.font);
+      const std::string* last = &p.mark.font;
+      names.insert(*last);
+      for (const Run& r : p.runs)
+        if (r.format.font != *last) names.insert(*(last = &r.format.font));
     }
   pugi::xml_document xml;
   pugi::xml_node fonts = start(xml, "w:fonts", false);

@@ -7,11 +7,16 @@
 #include <string>
 #include <string_view>
 
+#include "platform/output/output.h"
+
 namespace doc {
 
 // The path written, or nullopt with `error` set (the step that failed and its reason).
 std::optional<std::filesystem::path> writeFirstFree(const std::filesystem::path& folder,
                                                     std::string_view stem, std::string_view ext,
                                                     std::string_view bytes, std::string& error);
+std::optional<std::filesystem::path> writeFirstFree(const std::filesystem::path& folder,
+                                                    std::string_view stem, std::string_view ext,
+                                                    const output::Fill& fill, std::string& error);
 
 }  // namespace doc

@@ -3,6 +3,7 @@
 #include <array>
 
 #include <utility>
+#include "platform/doc/run_split.h"
 #include "platform/text/number.h"
 
 namespace doc {
@@ -26,15 +27,17 @@ std::string Paragraph::text() const {
       case RunKind::PageBreak:
         out += '\f';
         break;
+      case RunKind::Picture:
+        out += '\x01';
+        break;
+      case RunKind::Field:
+        out += '\x13';
+        break;
     }
   }
   return out;
 }
 
-namespace {
-
-// Splits the run that holds `offset` so that a run boundary falls there; answers the index of
-// the first run after the boundary.
 std::size_t splitAt(Paragraph& p, std::size_t offset) {
   std::size_t pos = 0;
   for (std::size_t i = 0; i < p.runs.size(); ++i) {
@@ -52,11 +55,11 @@ std::size_t splitAt(Paragraph& p, std::size_t offset) {
   return p.runs.size();
 }
 
-}  // namespace
-
 Story::Story() : paras_(1) {}
 
 void Story::insertRun(Run run) {
+  eraseSelection();
+  shiftBookmarks(position(), run.length());
   Paragraph& p = paras_[para_];
   const std::size_t at = splitAt(p, offset_);
   const std::size_t len = run.length();
@@ -95,10 +98,16 @@ void Story::typeText(std::string_view ansi, bool pageBreaks) {
 }
 
 void Story::endParagraph() {
+  eraseSelection();
+  shiftBookmarks(position(), 1);
   Paragraph& p = paras_[para_];
   const std::size_t at = splitAt(p, offset_);
   Paragraph next;
   next.alignment = p.alignment;
+  next.cell = p.cell;
+  // The section ends where the old mark now is.
+  next.sectionEnd = p.sectionEnd;
+  p.sectionEnd = false;
   next.runs.assign(std::make_move_iterator(p.runs.begin() + static_cast<std::ptrdiff_t>(at)),
                    std::make_move_iterator(p.runs.end()));
   p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(at), p.runs.end());
@@ -117,6 +126,7 @@ void Story::insertPageBreak() {
 }
 
 std::size_t Story::home() {
+  anchor_.reset();
   std::size_t moved = offset_;
   for (std::size_t i = 0; i < para_; ++i) moved += paras_[i].length() + 1;
   para_ = 0;
@@ -132,6 +142,7 @@ std::size_t Story::position() const {
 }
 
 std::size_t Story::end() {
+  anchor_.reset();
   const std::size_t from = position();
   para_ = paras_.size() - 1;
   offset_ = paras_[para_].length();

@@ -1,14 +1,19 @@
 #pragma once
 // The document model behind the word-processor server: three stories (main text, primary
-// header, primary footer), each a list of paragraphs made of formatted runs, and one section
-// with its page set-up. Texts are Windows-1252 bytes.
+// header, primary footer), each a list of paragraphs made of formatted runs, tables, inline
+// pictures, merge fields and bookmarks; sections share one page set-up. Texts are
+// Windows-1252 bytes.
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/doc/merge_source.h"
 
 namespace doc {
 
@@ -23,13 +28,41 @@ struct CharFormat {
   bool operator==(const CharFormat&) const = default;
 };
 
-enum class RunKind { Text, LineBreak, PageBreak };
+// A picture embedded in the document: the file's bytes and its natural size.
+struct Picture {
+  std::string bytes;
+  std::string extension;                     // "png" or "jpeg": the media part's extension
+  std::string contentType;                   // "image/png" or "image/jpeg"
+  std::int64_t widthEmu = 0, heightEmu = 0;  // English Metric Units, 914400 an inch
+};
+
+// A Picture run is one inline picture; a Field run one merge field, `text` its field name.
+enum class RunKind { Text, LineBreak, PageBreak, Picture, Field };
 
 struct Run {
   RunKind kind = RunKind::Text;
   CharFormat format;
-  std::string text;  // Text runs only
+  std::string text;  // Text runs: the text; Field runs: the merge field's name
+  std::shared_ptr<const Picture> picture = nullptr;  // Picture runs only
   std::size_t length() const { return kind == RunKind::Text ? text.size() : 1; }
+};
+
+// Where a paragraph stands in a table; the paragraphs of one cell follow each other, the cells
+// of a table row by row. `table` indexes Story::tables().
+struct CellRef {
+  std::size_t table = 0, row = 0, column = 0;
+  bool operator==(const CellRef&) const = default;
+};
+
+struct Table {
+  int format = 0;        // the table format number it was made with
+  bool autoFit = false;  // columns take the width of their contents
+};
+
+// A named span of a story, in characters from its start.
+struct Bookmark {
+  std::string name;
+  std::size_t start = 0, end = 0;
 };
 
 // Paragraph alignment numbers as the automation interface sends them.
@@ -39,9 +72,20 @@ struct Paragraph {
   int alignment = kLeft;
   CharFormat mark;  // formatting of the paragraph mark (sets the height of an empty line)
   std::vector<Run> runs;
+  std::optional<CellRef> cell;  // in a table cell
+  bool sectionEnd = false;      // the last paragraph of a section; the next starts a new page
   std::size_t length() const;
-  // The typed text; a line break reads as "\v", a page break as "\f".
+  // The typed text; a line break reads as "\v", a page break as "\f", a picture as "\x01", a
+  // merge field as "\x13".
   std::string text() const;
+};
+
+// Search options of a find, as the word processor's find dialog names them.
+struct FindOptions {
+  bool matchCase = false;
+  bool wholeWord = false;
+  bool forward = true;
+  bool wrap = false;  // continue from the other end of the span
 };
 
 // One story with its insertion point and the character format that typing will use.
@@ -78,13 +122,61 @@ class Story {
   // True when nothing was ever typed (a single empty paragraph).
   bool empty() const { return paras_.size() == 1 && paras_[0].runs.empty(); }
 
+  // ---- Addressing, selection and editing. Positions count characters from the start of the
+  // story, each paragraph mark one; size() counts the last mark too.
+  std::size_t size() const;
+  // Paragraph index and offset into it of a position (clamped to the story).
+  std::pair<std::size_t, std::size_t> locate(std::size_t position) const;
+  std::size_t startOf(std::size_t paragraph) const;
+  // The shown text of a span: paragraph marks as "\r", a merge field as its name in chevrons.
+  std::string text(std::size_t start, std::size_t end) const;
+  // The span selected; both equal the insertion point when nothing is selected.
+  std::size_t selectionStart() const;
+  std::size_t selectionEnd() const;
+  // Selects from `anchor` to `active` (the end that moves); the insertion point goes to
+  // `active`. Positions past the end are clamped.
+  void select(std::size_t anchor, std::size_t active);
+  void moveTo(std::size_t position) { select(position, position); }
+  std::size_t anchor() const { return anchor_ ? *anchor_ : position(); }
+  // Removes a span; the insertion point goes to its start. The last paragraph mark stays.
+  void erase(std::size_t start, std::size_t end);
+  // Replaces what is selected by `run` (a picture or a merge field) and selects nothing.
+  void insertObject(Run run);
+  // Where the text occurs in [from, to) searching from `at` (ends included when wrapping):
+  // the span found, or nullopt. Pictures and fields never match.
+  std::optional<std::pair<std::size_t, std::size_t>> find(std::string_view needle,
+                                                          const FindOptions& options,
+                                                          std::size_t at, std::size_t from,
+                                                          std::size_t to) const;
+
+  // ---- Tables. The paragraphs from `first` to `last` become the rows of a new table, cells
+  // split at `separator`; false (and nothing changes) when one of them already is in a table.
+  bool convertToTable(std::size_t first, std::size_t last, char separator, int format);
+  const std::vector<Table>& tables() const { return tables_; }
+  void setAutoFit(std::size_t table, bool on) { tables_.at(table).autoFit = on; }
+
+  // ---- Bookmarks: their spans follow the edits around them.
+  const std::vector<Bookmark>& bookmarks() const { return bookmarks_; }
+  // Adds or moves the bookmark of that name (names compare without regard to case).
+  void setBookmark(std::string name, std::size_t start, std::size_t end);
+  const Bookmark* bookmark(std::string_view name) const;
+
+  // ---- Whole content, for readers and for merging: the insertion point goes to the start.
+  void assign(std::vector<Paragraph> paragraphs, std::vector<Table> tables = {},
+              std::vector<Bookmark> bookmarks = {});
+
  private:
   void insertRun(Run run);
   void adoptFormatAtCursor();
+  void eraseSelection();
+  void shiftBookmarks(std::size_t at, std::size_t inserted);
   std::vector<Paragraph> paras_;
   std::size_t para_ = 0;
-  std::size_t offset_ = 0;  // characters into paras_[para_]
+  std::size_t offset_ = 0;             // characters into paras_[para_]
+  std::optional<std::size_t> anchor_;  // the other end of the selection, when there is one
   CharFormat format_;
+  std::vector<Table> tables_;
+  std::vector<Bookmark> bookmarks_;
 };
 
 struct PageSetup {
@@ -111,6 +203,9 @@ struct Document {
   // document not changed since is not written again.
   std::filesystem::path path;
   std::string savedContent;
+  // Opened read-only: Save refuses to write over its file; SaveAs to a new name clears it.
+  bool readOnly = false;
+  MailMerge merge;
   // The name the application shows: the file name once saved, else DocumentN.
   std::string name() const;
   Story& activeStory();

@@ -2,15 +2,135 @@
 
 #include <zip.h>
 
+#include <ctime>
 #include <memory>
+#include <new>
+#include <optional>
+
+#include "platform/doc/docx_parts.h"
 
 namespace doc {
 
 namespace {
 
-struct SourceFree {
-  void operator()(zip_source_t* s) const { zip_source_free(s); }
+// Deflate's usual level: the strongest one costs several times the time for a few per cent.
+constexpr zip_uint32_t kCompressionLevel = 6;
+
+// The state of one part's source while the archive reads it.
+struct Streamed {
+  const Part* part;
+  std::unique_ptr<PartWriter> writer;
+  std::string buffer;
+  std::size_t at = 0;
+  bool finished = false;
+  zip_error_t error;
+  std::optional<zip_uint64_t> size;
 };
+
+zip_uint64_t partSize(const Part& part) {
+  zip_uint64_t size = 0;
+  std::string piece;
+  const std::unique_ptr<PartWriter> writer = part.open();
+  for (; writer->next(piece); piece.clear()) size += piece.size();
+  return size;
+}
+
+zip_int64_t readPart(Streamed& s, char* data, zip_uint64_t len) {
+  zip_uint64_t given = 0;
+  while (given < len) {
+    if (s.at == s.buffer.size()) {
+      if (s.finished) break;
+      s.buffer.clear();
+      s.at = 0;
+      s.finished = !s.writer->next(s.buffer);
+      continue;
+    }
+    const std::size_t n = std::min<std::size_t>(s.buffer.size() - s.at, len - given);
+    std::copy_n(s.buffer.data() + s.at, n, data + given);
+    s.at += n;
+    given += n;
+  }
+  return static_cast<zip_int64_t>(given);
+}
+
+// Every callback answers through libzip, which is C: nothing may be thrown across it.
+zip_int64_t partSource(void* state, void* data, zip_uint64_t len, zip_source_cmd_t cmd) {
+  auto& s = *static_cast<Streamed*>(state);
+  try {
+    switch (cmd) {
+      case ZIP_SOURCE_OPEN:
+        s.writer = s.part->open();
+        s.buffer.clear();
+        s.at = 0;
+        s.finished = false;
+        return 0;
+      case ZIP_SOURCE_READ:
+        return readPart(s, static_cast<char*>(data), len);
+      case ZIP_SOURCE_CLOSE:
+        s.writer.reset();
+        s.buffer = std::string();
+        return 0;
+      case ZIP_SOURCE_STAT: {
+        // An entry of unknown size is stored with 64-bit size fields, which some readers of
+        // the format do not expect in a small file; the size costs one more pass over the text.
+        if (!s.size) s.size = partSize(*s.part);
+        auto* st = static_cast<zip_stat_t*>(data);
+        zip_stat_init(st);
+        st->size = *s.size;
+        st->mtime = std::time(nullptr);
+        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
+        return sizeof(*st);
+      }
+      case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&s.error, data, len);
+      case ZIP_SOURCE_FREE:
+        zip_error_fini(&s.error);
+        delete &s;
+        return 0;
+      case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+      default:
+        zip_error_set(&s.error, ZIP_ER_INTERNAL, 0);
+        return -1;
+    }
+  } catch (const std::bad_alloc&) {
+    zip_error_set(&s.error, ZIP_ER_MEMORY, 0);
+  } catch (...) {
+    zip_error_set(&s.error, ZIP_ER_INTERNAL, 0);
+  }
+  return -1;
+}
+
+// Adds every part to the archive and closes it (which writes it); on failure the archive is
+// discarded and `error` says why.
+bool packParts(zip_t* archive, const std::vector<Part>& parts, std::string& error) {
+  for (const Part& part : parts) {
+    auto* state = new Streamed{&part, nullptr, {}, 0, false, {}, std::nullopt};
+    zip_error_init(&state->error);
+    zip_source_t* src = zip_source_function(archive, partSource, state);
+    if (!src) {
+      zip_error_fini(&state->error);
+      delete state;
+    }
+    const zip_int64_t index =
+        src ? zip_file_add(archive, part.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 && src) zip_source_free(src);
+    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
+                                              ZIP_CM_DEFLATE, kCompressionLevel) < 0) {
+      error = zip_strerror(archive);
+      zip_discard(archive);
+      return false;
+    }
+  }
+  if (zip_close(archive) < 0) {
+    error = zip_strerror(archive);
+    zip_discard(archive);
+    return false;
+  }
+  return true;
+}
 
 std::string zipError(zip_error_t* e) {
   std::string text = zip_error_strerror(e);
@@ -18,11 +138,33 @@ std::string zipError(zip_error_t* e) {
   return text;
 }
 
+struct SourceFree {
+  void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+
 }  // namespace
 
-std::optional<std::string> zipParts(const Parts& parts, std::string& error) {
-  // Built in memory so that the file itself is written in one piece by the caller, who has
-  // already claimed its name.
+output::Fill docxFill(const Document& document) {
+  return [&document](const output::Temporary& file, std::string& detail) {
+    int code = 0;
+    zip_t* archive = zip_open(file.path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    if (!archive) {
+      zip_error_t ze;
+      zip_error_init_with_code(&ze, code);
+      detail = zipError(&ze);
+      return false;
+    }
+    return packParts(archive, docxPartWriters(document), detail);
+  };
+}
+
+bool saveDocx(const std::filesystem::path& target, const Document& document, std::string& error) {
+  const output::Outcome out = output::replaceFile(target, docxFill(document));
+  if (!out) error = out.failure->message();
+  return out.ok();
+}
+
+std::optional<std::string> docxBytes(const Document& document, std::string& error) {
   zip_error_t ze;
   zip_error_init(&ze);
   std::unique_ptr<zip_source_t, SourceFree> buffer(zip_source_buffer_create(nullptr, 0, 0, &ze));
@@ -37,20 +179,7 @@ std::optional<std::string> zipParts(const Parts& parts, std::string& error) {
     error = zipError(&ze);
     return std::nullopt;
   }
-  for (const auto& [name, data] : parts) {
-    zip_source_t* src = zip_source_buffer(archive, data.data(), data.size(), 0);
-    if (!src || zip_file_add(archive, name.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
-      if (src) zip_source_free(src);
-      error = zip_strerror(archive);
-      zip_discard(archive);
-      return std::nullopt;
-    }
-  }
-  if (zip_close(archive) < 0) {
-    error = zip_strerror(archive);
-    zip_discard(archive);
-    return std::nullopt;
-  }
+  if (!packParts(archive, docxPartWriters(document), error)) return std::nullopt;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_source_stat(buffer.get(), &st) < 0 || zip_source_open(buffer.get()) < 0) {
@@ -67,19 +196,29 @@ std::optional<std::string> zipParts(const Parts& parts, std::string& error) {
   return bytes;
 }
 
-std::optional<std::string> docxBytes(const Document& document, std::string& error) {
-  return zipParts(docxParts(document), error);
-}
-
 std::string docxContent(const Document& document) {
-  std::string content;
-  for (const auto& [name, data] : docxParts(document)) {
-    content += name;
-    content += '\0';
-    content += data;
-    content += '\0';
+  // Two independent 64-bit hashes over every part's name and text.
+  std::uint64_t a = 14695981039346656037ull, b = 0x243F6A8885A308D3ull;
+  auto feed = [&](std::string_view bytes) {
+    for (const char c : bytes) {
+      const auto u = static_cast<unsigned char>(c);
+      a = (a ^ u) * 1099511628211ull;
+      b = (b + u + 1) * 0x9E3779B97F4A7C15ull;
+      b ^= b >> 29;
+    }
+  };
+  std::string piece;
+  for (const Part& part : docxPartWriters(document)) {
+    feed(part.name);
+    feed(std::string_view("\0", 1));
+    const std::unique_ptr<PartWriter> writer = part.open();
+    for (piece.clear(); writer->next(piece); piece.clear()) feed(piece);
+    feed(std::string_view("\0", 1));
   }
-  return content;
+  std::string digest;
+  for (const std::uint64_t h : {a, b})
+    for (int shift = 0; shift < 64; shift += 8) digest += static_cast<char>(h >> shift);
+  return digest;
 }
 
 }  // namespace doc

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/doc/package.h"
-#include "platform/doc/save_file.h"
 #include "platform/text/number.h"
 
 extern char** environ;
@@ -107,9 +106,8 @@ bool printDocument(const Document& document, int copies, std::string& error) {
     error = std::string("no temporary folder: ") + std::strerror(errno);
     return false;
   }
-  const std::optional<std::string> bytes = docxBytes(document, error);
   const fs::path docx = work.path / "document.docx";
-  if (!bytes || !writeWhole(docx, *bytes, error)) return false;
+  if (!saveDocx(docx, document, error)) return false;
   // Its own profile folder, so that a running office suite of the user is not disturbed.
   const std::string profile = "-env:UserInstallation=file://" + (work.path / "profile").string();
   if (!run(*converter,

@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "platform/doc/colors.h"
+#include "platform/doc/cursor.h"
 #include "platform/doc/objects.h"
 #include "platform/doc/underline.h"
 #include "platform/doc/values.h"
@@ -16,7 +17,9 @@ using ole::Result;
 using ole::Value;
 
 constexpr std::int64_t kPageBreak = 7;
-constexpr std::int64_t kStoryUnit = 6;
+constexpr std::int64_t kGoToBookmark = -1;
+constexpr std::int64_t kByTabs = 1;
+constexpr std::int64_t kByCommas = 2;
 constexpr std::int64_t kToggle = 9999998;
 
 // The selection, its font and its paragraph format always act where the insertion point of
@@ -141,6 +144,29 @@ class ParagraphFormatObject : public SessionObject {
   }
 };
 
+// Selection.Cells: AutoFit makes every table the selection touches fit its contents.
+class CellsObject : public SessionObject {
+ public:
+  using SessionObject::SessionObject;
+  std::string typeName() const override { return "Cells"; }
+  Result invoke(std::string_view m, const Args& args) override {
+    Story* st = story();
+    if (!st || m != "AUTOFIT" || !args.empty()) return std::nullopt;
+    const std::size_t first = st->locate(st->selectionStart()).first;
+    const std::size_t last = st->locate(st->selectionEnd()).first;
+    bool any = false;
+    for (std::size_t i = first; i <= last && i < st->paragraphs().size(); ++i) {
+      if (const auto& cell = st->paragraphs()[i].cell) {
+        st->setAutoFit(cell->table, true);
+        any = true;
+      }
+    }
+    if (!any) s_->refuse("Cannot fit the cells: the selection is not in a table");
+    return any ? Result(Value()) : std::nullopt;
+  }
+  bool put(std::string_view, const Args&, const Value&) override { return false; }
+};
+
 class SelectionObject : public SessionObject {
  public:
   using SessionObject::SessionObject;
@@ -170,20 +196,44 @@ class SelectionObject : public SessionObject {
       st.insertPageBreak();
       return Value();
     }
-    if (m == "HOMEKEY") {
+    if (m == "HOMEKEY" || m == "ENDKEY") {
       const Value* unit = argument(args, 0);
-      const Value* extend = argument(args, 1);
-      if (!unit || integerOf(*unit) != kStoryUnit || args.size() > 2) return std::nullopt;
-      if (extend && integerOf(*extend) != 0) return std::nullopt;  // selecting is not kept
-      return Value(static_cast<std::int64_t>(st.home()));
+      const auto u = unit ? integerOf(*unit) : std::optional<std::int64_t>(kLineUnit);
+      const auto extend = flagArg(args, 1);
+      if (!u || !extend || args.size() > 2) return std::nullopt;
+      const auto moved = homeOrEnd(st, m == "ENDKEY", static_cast<int>(*u), *extend);
+      if (!moved) return std::nullopt;
+      return Value(static_cast<std::int64_t>(*moved));
     }
-    if (m == "ENDKEY") {
+    if (const auto dir = directionOf(m)) {
+      // MoveUp(Unit, Count, Extend): lines by default up and down, characters sideways.
+      const bool vertical = *dir == Direction::Up || *dir == Direction::Down;
       const Value* unit = argument(args, 0);
-      const Value* extend = argument(args, 1);
-      if (!unit || integerOf(*unit) != kStoryUnit || args.size() > 2) return std::nullopt;
-      if (extend && integerOf(*extend) != 0) return std::nullopt;
-      return Value(static_cast<std::int64_t>(st.end()));
+      const Value* count = argument(args, 1);
+      const auto u =
+          unit ? integerOf(*unit) : std::optional<std::int64_t>(vertical ? kLineUnit : 1);
+      const auto n = count ? integerOf(*count) : std::optional<std::int64_t>(1);
+      const auto extend = flagArg(args, 2);
+      if (!u || !n || !extend || args.size() > 3) return std::nullopt;
+      const auto moved = moveSelection(st, *dir, static_cast<int>(*u), *n, *extend);
+      if (!moved) return std::nullopt;
+      return Value(static_cast<std::int64_t>(*moved));
     }
+    if (m == "GOTO") return goTo(*d, args);
+    if (m == "CONVERTTOTABLE") return convertToTable(st, args);
+    if (!args.empty()) return std::nullopt;
+    if (m == "FIND") return Value(makeFind(s_, nullptr));
+    if (m == "START") return Value(static_cast<std::int64_t>(st.selectionStart()));
+    if (m == "END") return Value(static_cast<std::int64_t>(st.selectionEnd()));
+    if (m == "TEXT") {
+      if (st.selectionStart() == st.selectionEnd())
+        return Value(st.text(st.position(), st.position() + 1));
+      return Value(st.text(st.selectionStart(), st.selectionEnd()));
+    }
+    if (m == "RANGE")
+      return Value(makeRange(s_, s_->active, d->seek, st.selectionStart(), st.selectionEnd()));
+    if (m == "INLINESHAPES") return Value(makeInlineShapes(s_));
+    if (m == "CELLS") return Value(ole::ObjectPtr(std::make_shared<CellsObject>(s_)));
     if (!args.empty()) return std::nullopt;
     if (m == "FONT") return Value(ole::ObjectPtr(std::make_shared<FontObject>(s_)));
     if (m == "PARAGRAPHFORMAT")
@@ -192,6 +242,76 @@ class SelectionObject : public SessionObject {
   }
 
   bool put(std::string_view, const Args&, const Value&) override { return false; }
+
+ private:
+  static std::optional<bool> flagArg(const Args& args, std::size_t i) {
+    const Value* v = argument(args, i);
+    if (!v) return false;
+    const auto n = integerOf(*v);
+    if (!n) return std::nullopt;
+    return *n != 0;
+  }
+
+  static std::optional<Direction> directionOf(std::string_view m) {
+    if (m == "MOVEUP") return Direction::Up;
+    if (m == "MOVEDOWN") return Direction::Down;
+    if (m == "MOVELEFT") return Direction::Left;
+    if (m == "MOVERIGHT") return Direction::Right;
+    return std::nullopt;
+  }
+
+  // GoTo(What, Which, Count, Name): only to a bookmark, by its name. It is looked for in the
+  // story of the insertion point, then in the main text.
+  Result goTo(Document& d, const Args& args) {
+    const Value* what = argument(args, 0);
+    const Value* nameArg = argument(args, 3);
+    const auto name = nameArg ? textOf(*nameArg) : std::nullopt;
+    if (argument(args, 1) || argument(args, 2) || args.size() > 4 || !name ||
+        (what && integerOf(*what) != kGoToBookmark)) {
+      s_->refuse("Cannot go there: only a bookmark can be gone to, by its name");
+      return std::nullopt;
+    }
+    StoryId story = d.seek;
+    const Bookmark* b = storyOf(d, story).bookmark(*name);
+    if (!b && story != StoryId::Main) {
+      story = StoryId::Main;
+      b = d.main.bookmark(*name);
+    }
+    if (!b) {
+      s_->refuse("Cannot go to the bookmark " + *name + ": the document has none of that name");
+      return std::nullopt;
+    }
+    const std::size_t start = b->start, end = b->end;
+    d.seek = story;
+    storyOf(d, story).select(start, end);
+    return Value(makeRange(s_, s_->active, story, start, end));
+  }
+
+  // ConvertToTable(Separator, NumRows, NumColumns, InitialColumnWidth, Format, ...): the
+  // paragraphs the selection touches, split at tabs or commas; rows and columns come from the
+  // text itself.
+  Result convertToTable(Story& st, const Args& args) {
+    const Value* sep = argument(args, 0);
+    const auto separator = sep ? integerOf(*sep) : std::optional<std::int64_t>(kByTabs);
+    const Value* formatArg = argument(args, 4);
+    const auto format = formatArg ? integerOf(*formatArg) : std::optional<std::int64_t>(0);
+    if (!separator || (*separator != kByTabs && *separator != kByCommas) || !format ||
+        *format < 0 || *format > 999 || argument(args, 1) || argument(args, 2) ||
+        argument(args, 3)) {
+      s_->refuse("Cannot make the table: only lines split at tabs or commas can become one");
+      return std::nullopt;
+    }
+    const std::size_t from = st.selectionStart(), to = st.selectionEnd();
+    const std::size_t first = st.locate(from).first;
+    auto [last, offset] = st.locate(to);
+    if (to > from && offset == 0) --last;
+    if (!st.convertToTable(first, last, *separator == kByTabs ? '\t' : ',',
+                           static_cast<int>(*format))) {
+      s_->refuse("Cannot make the table: the lines selected are already in a table");
+      return std::nullopt;
+    }
+    return Value();
+  }
 };
 
 }  // namespace

@@ -11,6 +11,19 @@
 
 namespace doc {
 
+// What Selection.Find keeps between calls.
+struct FindSettings {
+  std::string text;
+  bool forward = true;
+  int wrap = 0;  // 0 stop at the end, 1 continue from the other end, 2 ask (stops: no dialog)
+  bool format = false;
+  bool matchCase = false;
+  bool wholeWord = false;
+  bool wildcards = false;
+  bool soundsLike = false;
+  bool allWordForms = false;
+};
+
 struct Session {
   std::vector<std::shared_ptr<Document>> documents;  // in creation order
   std::shared_ptr<Document> active;
@@ -20,6 +33,7 @@ struct Session {
   std::map<std::int64_t, std::string> defaultPaths;
   // Why the last calls that could not be carried out were refused; each is also printed.
   std::vector<std::string> refusals;
+  FindSettings find;
 
   void refuse(std::string reason) {
     std::cerr << reason << '\n';

@@ -26,9 +26,8 @@ bool WordServer::persistUnsavedIn(const std::filesystem::path& folder, std::ostr
     // Saved by SaveAs and not changed since: the file it was saved to is all there is to keep.
     if (d->saved && (d->savedContent.empty() || docxContent(*d) == d->savedContent)) continue;
     std::string error;
-    std::optional<std::filesystem::path> path;
-    if (const std::optional<std::string> bytes = docxBytes(*d, error))
-      path = writeFirstFree(folder, "Document", ".docx", *bytes, error);
+    const std::optional<std::filesystem::path> path =
+        writeFirstFree(folder, "Document", ".docx", docxFill(*d), error);
     if (!path) {
       log << "Cannot write the document: " << error << '\n';
       allWritten = false;

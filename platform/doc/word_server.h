@@ -17,6 +17,7 @@ class WordServer : public ole::AutomationServer {
   bool persistUnsaved(std::ostream& log) override;
   bool persistUnsavedIn(const std::filesystem::path& folder, std::ostream& log);
   const Session& session() const { return *session_; }
+  Session& session() { return *session_; }
 
  private:
   std::shared_ptr<Session> session_;

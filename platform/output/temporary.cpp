@@ -5,18 +5,16 @@
 
 #include <cerrno>
 #include <random>
+#include <string>
 
 namespace output {
 
 namespace {
 
 std::string randomPart() {
-  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
   thread_local std::mt19937 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string s(6, ' ');
-  for (char& c : s) c = kChars[pick(engine)];
-  return s;
+  std::uniform_int_distribution<unsigned> pick(0, 999999);
+  return std::to_string(pick(engine));
 }
 
 }  // namespace
@@ -24,7 +22,8 @@ std::string randomPart() {
 std::optional<TemporaryFile> TemporaryFile::create(const std::filesystem::path& folder,
                                                    const std::string& name) {
   for (int attempt = 0; attempt < 100; ++attempt) {
-    std::string path = (folder / ("." + name + "-" + randomPart() + ".tmp")).string();
+    std::string path =
+        (folder / ("." + name + ".tmp" + std::to_string(::getpid()) + "." + randomPart())).string();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return TemporaryFile(std::move(path), fd);
     if (errno != EEXIST) return std::nullopt;

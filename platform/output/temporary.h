@@ -9,9 +9,11 @@ namespace output {
 
 class TemporaryFile {
  public:
-  // A new empty file ".<name>-XXXXXX.tmp" in `folder`, created with mode 0666 so that the
-  // umask (and any default ACL) gives it the mode a new file there should have. nullopt with
-  // errno set when it cannot be created.
+  // A new empty file ".<name>.tmp<pid>.<number>" in `folder`, created with mode 0666 so that
+  // the umask (and any default ACL) gives it the mode a new file there should have. nullopt
+  // with errno set when it cannot be created. The name is the one the table layer gives its
+  // own temporaries, so a file a killed program left is recognised by its dead owner and
+  // removed by the next run (files::removeStaleTemporaries).
   static std::optional<TemporaryFile> create(const std::filesystem::path& folder,
                                              const std::string& name);
   TemporaryFile(TemporaryFile&& other) noexcept;

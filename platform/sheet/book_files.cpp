@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <iostream>
 
+#include "platform/output/output.h"
 #include "platform/sheet/args.h"
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/sheet_objects.h"
@@ -29,42 +30,17 @@ bool writableFormat(std::int64_t code) {
   return code == 51 || code == -4143;
 }
 
-void syncFolder(const fs::path& folder) {
-  const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-// The workbook is written under a temporary name in the target's folder and only then takes
-// the final name, so a failed write never leaves a half-written file under it. With
-// `replace` false an existing file is never replaced.
+// The workbook goes through the file-output service: written under a temporary name beside the
+// target and only then given the final name, so a failed or interrupted write never leaves a
+// half-written file there. With `replace` false an existing file is never replaced (errno is
+// then EEXIST).
 bool writeAtomically(Workbook& book, const fs::path& target, bool replace, std::string* error) {
-  const fs::path folder = target.parent_path();
-  std::string tmp = (folder.empty() ? fs::path(".") : folder) / ".orvex-save-XXXXXX";
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    *error = target.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  ::close(fd);
-  struct Cleanup {
-    const std::string& path;
-    ~Cleanup() { ::unlink(path.c_str()); }
-  } cleanup{tmp};
-  if (!writeXlsx(book, tmp, error)) return false;
-  if (const int f = ::open(tmp.c_str(), O_RDONLY); f >= 0) {
-    ::fsync(f);
-    ::close(f);
-  }
-  const int done =
-      replace ? ::rename(tmp.c_str(), target.c_str()) : ::link(tmp.c_str(), target.c_str());
-  if (done != 0) {
-    *error = target.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  syncFolder(folder);
-  return true;
+  const output::Outcome out = replace ? output::replaceFile(target, xlsxContent(book))
+                                      : output::createFile(target, xlsxContent(book));
+  if (out) return true;
+  *error = out.failure->message();
+  errno = out.failure->error;
+  return false;
 }
 
 void saved(Workbook& book, const fs::path& path) {

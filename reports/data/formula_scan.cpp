@@ -22,17 +22,17 @@ void forEachSelectedFormula(const ReportTables& t, std::int16_t complex,
                             const std::function<void(const FormulaHead&)>& each) {
   // The procedure has opened the tables already; a table left closed would otherwise lose
   // the scan's start position and read as empty.
-  for (FileManager* m :
-       {&t.formulas, &t.forIng, &t.ingredientes, &t.forNut, &t.nutrientes, &t.ingNut}) {
+  for (FileManager* m : {&t.formulas.manager(), &t.forIng.manager(), &t.ingredientes.manager(),
+                         &t.forNut.manager(), &t.nutrientes.manager(), &t.ingNut.manager()}) {
     m->useFile(classlib::kUseForWork);
   }
-  FileManager& formulas = t.formulas;
-  formulas.file()->clear();
+  const auto& formulas = t.formulas;
+  formulas->file()->clear();
   FOR::COMPLEJO.set(formulas.buffer(), complex);
   classlib::scanKeyRange(
       formulas, FOR::KCODIGO, [&] { return FOR::COMPLEJO.get(formulas.buffer()) == complex; },
       [&] {
-        const files::RecordBytes& f = formulas.buffer();
+        const auto f = formulas.buffer();
         if (FOR::SELECCIONADA.get(f) && FOR::FACTIBLE.get(f) && FOR::ACTIVA.get(f)) {
           FormulaHead h;
           h.complejo = FOR::COMPLEJO.get(f);
@@ -49,53 +49,57 @@ void forEachSelectedFormula(const ReportTables& t, std::int16_t complex,
 
 void forEachFormulaIngredient(
     const ReportTables& t, std::int16_t complex, const FormulaHead& formula,
-    const std::function<void(const files::RecordBytes& fi, const files::RecordBytes& ing)>& each) {
-  FileManager& forIng = t.forIng;
-  FileManager& ingredientes = t.ingredientes;
-  forIng.file()->clear();
+    const std::function<void(tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing)>& each) {
+  const auto& forIng = t.forIng;
+  const auto& ingredientes = t.ingredientes;
+  forIng->file()->clear();
   F_I::COMPLEJO.set(forIng.buffer(), formula.complejo);
   F_I::FORMULA.set(forIng.buffer(), formula.codigo);
   classlib::scanKeyRange(
       forIng, F_I::KFORMULA,
       [&] {
-        const files::RecordBytes& fi = forIng.buffer();
+        const auto fi = forIng.buffer();
         return F_I::FORMULA.get(fi) == formula.codigo && F_I::COMPLEJO.get(fi) == formula.complejo;
       },
       [&] {
-        ingredientes.file()->clear();
+        ingredientes->file()->clear();
         ING::COMPLEJO.set(ingredientes.buffer(), complex);
         ING::CODIGO.set(ingredientes.buffer(), F_I::INGREDIENTE.get(forIng.buffer()));
-        ingredientes.fetch(ING::KCODIGO);
+        ingredientes->fetch(ING::KCODIGO);
         each(forIng.buffer(), ingredientes.buffer());
+        return ScanStep::Continue;
+      });
+}
+
+void forEachNutrientLine(const ForNutTable& forNut, std::int16_t complejo, std::int16_t codigo,
+                         const std::function<void(tables::F_N::ConstRecord fn)>& each) {
+  forNut->file()->clear();
+  tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, complejo);
+  F_N::FORMULA.set(forNut.buffer(), codigo);
+  classlib::scanKeyRange(
+      forNut, F_N::KFORMULA,
+      [&] {
+        const auto fn = forNut.buffer();
+        return tables::complexCode(fn, F_N::COMPLEJO) == complejo && F_N::FORMULA.get(fn) == codigo;
+      },
+      [&] {
+        each(forNut.buffer());
         return ScanStep::Continue;
       });
 }
 
 void forEachFormulaNutrient(
     const ReportTables& t, const FormulaHead& formula,
-    const std::function<bool(const files::RecordBytes& fn)>& wanted,
-    const std::function<void(const files::RecordBytes& fn, const files::RecordBytes& nut)>& each) {
-  FileManager& forNut = t.forNut;
-  FileManager& nutrientes = t.nutrientes;
-  forNut.file()->clear();
-  tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, formula.complejo);
-  F_N::FORMULA.set(forNut.buffer(), formula.codigo);
-  classlib::scanKeyRange(
-      forNut, F_N::KFORMULA,
-      [&] {
-        const files::RecordBytes& fn = forNut.buffer();
-        return tables::complexCode(fn, F_N::COMPLEJO) == formula.complejo &&
-               F_N::FORMULA.get(fn) == formula.codigo;
-      },
-      [&] {
-        const files::RecordBytes& fn = forNut.buffer();
-        if (!wanted(fn)) return ScanStep::Continue;
-        nutrientes.file()->clear();
-        NUT::CODIGO.set(nutrientes.buffer(), F_N::NUTRIENTE.get(fn));
-        nutrientes.fetch(NUT::KCODIGO);
-        each(fn, nutrientes.buffer());
-        return ScanStep::Continue;
-      });
+    const std::function<bool(tables::F_N::ConstRecord fn)>& wanted,
+    const std::function<void(tables::F_N::ConstRecord fn, tables::NUT::ConstRecord nut)>& each) {
+  const auto& nutrientes = t.nutrientes;
+  forEachNutrientLine(t.forNut, formula.complejo, formula.codigo, [&](tables::F_N::ConstRecord fn) {
+    if (!wanted(fn)) return;
+    nutrientes->file()->clear();
+    NUT::CODIGO.set(nutrientes.buffer(), F_N::NUTRIENTE.get(fn));
+    nutrientes->fetch(NUT::KCODIGO);
+    each(fn, nutrientes.buffer());
+  });
 }
 
 }  // namespace reports::data

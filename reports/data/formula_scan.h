@@ -28,14 +28,19 @@ void forEachSelectedFormula(const ReportTables& t, std::int16_t complex,
 // (a missing one leaves the cleared record: not available, blank name).
 void forEachFormulaIngredient(
     const ReportTables& t, std::int16_t complex, const FormulaHead& formula,
-    const std::function<void(const files::RecordBytes& fi, const files::RecordBytes& ing)>& each);
+    const std::function<void(tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing)>& each);
+
+// The FOR_NUT lines of formula `codigo` of complex `complejo` in nutrient-code order, read
+// through `forNut` (which the caller has opened).
+void forEachNutrientLine(const ForNutTable& forNut, std::int16_t complejo, std::int16_t codigo,
+                         const std::function<void(tables::F_N::ConstRecord fn)>& each);
 
 // The FOR_NUT lines of the formula in nutrient-code order. `fetch` is called first; `each`
 // then sees the nutrient fetched (a missing one keeps its code, with blank name and unit).
 // A line that `wanted` refuses is passed over before the fetch.
 void forEachFormulaNutrient(
     const ReportTables& t, const FormulaHead& formula,
-    const std::function<bool(const files::RecordBytes& fn)>& wanted,
-    const std::function<void(const files::RecordBytes& fn, const files::RecordBytes& nut)>& each);
+    const std::function<bool(tables::F_N::ConstRecord fn)>& wanted,
+    const std::function<void(tables::F_N::ConstRecord fn, tables::NUT::ConstRecord nut)>& each);
 
 }  // namespace reports::data

@@ -14,12 +14,12 @@ namespace ING = tables::ING;
 namespace NUT = tables::NUT;
 using classlib::FileManager;
 
-RationNames namesOf(const files::RecordBytes& r) {
+RationNames namesOf(tables::OUT::ConstRecord r) {
   return {OUT::STRING1.get(r), OUT::STRING2.get(r), OUT::STRING3.get(r), OUT::STRING4.get(r),
           OUT::STRING5.get(r)};
 }
 
-GroupedRow rowOf(const files::RecordBytes& r, std::string name) {
+GroupedRow rowOf(tables::OUT::ConstRecord r, std::string name) {
   GroupedRow row;
   row.code = OUT::SHORT2.get(r);
   row.name = std::move(name);
@@ -30,36 +30,38 @@ GroupedRow rowOf(const files::RecordBytes& r, std::string name) {
 }
 
 // A lookup that finds nothing leaves the prepared record, whose name is blank.
-std::string ingredientName(FileManager& ingredientes, std::int16_t complex, std::int16_t code) {
-  ingredientes.file()->clear();
+std::string ingredientName(const IngredientesTable& ingredientes, std::int16_t complex,
+                           std::int16_t code) {
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   ING::CODIGO.set(ingredientes.buffer(), code);
-  ingredientes.fetch(ING::KCODIGO);
+  ingredientes->fetch(ING::KCODIGO);
   return ING::NOMBRE.get(ingredientes.buffer());
 }
 
-std::string nutrientName(FileManager& nutrientes, std::int16_t code) {
-  nutrientes.file()->clear();
+std::string nutrientName(const NutrientesTable& nutrientes, std::int16_t code) {
+  nutrientes->file()->clear();
   NUT::CODIGO.set(nutrientes.buffer(), code);
-  nutrientes.fetch(NUT::KCODIGO);
+  nutrientes->fetch(NUT::KCODIGO);
   return NUT::NOMBRE.get(nutrientes.buffer());
 }
 
 }  // namespace
 
 GroupedSolutions loadGroupedSolutions(const ReportTables& t, std::int16_t complex) {
-  for (FileManager* m : {&t.output, &t.ingredientes, &t.nutrientes}) {
+  for (FileManager* m : {&t.output.manager(), &t.ingredientes.manager(), &t.nutrientes.manager()}) {
     m->useFile(classlib::kUseForWork);
   }
-  FileManager& output = t.output;
+  const auto& output = t.output;
   GroupedSolutions g;
 
   // The first record heads the ingredient block; the ingredient scan leaves the last one in
   // the record buffer, which heads the nutrient block. Without records both stay blank.
-  const RationNames blank = namesOf(files::RecordBytes(output.buffer().size(), ' '));
+  const files::RecordBytes blanks(output.buffer().bytes().size(), ' ');
+  const RationNames blank = namesOf(OUT::record(blanks));
   bool first = true;
   g.firstNames = g.lastNames = blank;
-  scanFromZero(output, OUT::K1, [&](const files::RecordBytes& r) {
+  scanFromZero(output, OUT::K1, [&](tables::OUT::ConstRecord r) {
     if (first) g.firstNames = namesOf(r);
     first = false;
     g.lastNames = namesOf(r);
@@ -71,7 +73,7 @@ GroupedSolutions loadGroupedSolutions(const ReportTables& t, std::int16_t comple
     g.ingredients.push_back(std::move(row));
   });
 
-  scanFromZero(output, OUT::K1, [&](const files::RecordBytes& r) {
+  scanFromZero(output, OUT::K1, [&](tables::OUT::ConstRecord r) {
     if (OUT::SHORT1.get(r) != 2) return;
     g.nutrients.push_back(rowOf(r, nutrientName(t.nutrientes, OUT::SHORT2.get(r))));
   });

@@ -20,14 +20,14 @@ constexpr int kLastType = 6;
 void walkIngredientCosts(const ReportTables& t, std::int16_t complex, const TypeLabels& labels,
                          const std::function<void(const IngredientCost&)>& each) {
   openForWork(t.ingredientes);
-  FileManager& ingredientes = t.ingredientes;
-  ingredientes.file()->clear();
+  const auto& ingredientes = t.ingredientes;
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   // The scan reads on past the complex's last ingredient; the others are passed over.
   classlib::scanKeyRange(
       ingredientes, ING::KCODIGO, [] { return true; },
       [&] {
-        const files::RecordBytes& ing = ingredientes.buffer();
+        const auto ing = ingredientes.buffer();
         if (ING::COMPLEJO.get(ing) != complex) return ScanStep::Continue;
         IngredientCost row;
         row.code = ING::CODIGO.get(ing);

@@ -31,13 +31,13 @@ double consumption(const Consumption& c) {
 
 void walkIngredientUsage(const ReportTables& t, std::int16_t complex,
                          const std::function<void(const UsageBlock&)>& each) {
-  for (FileManager* m : {&t.formulas, &t.forIng, &t.ingredientes}) {
+  for (FileManager* m : {&t.formulas.manager(), &t.forIng.manager(), &t.ingredientes.manager()}) {
     m->useFile(classlib::kUseForWork);
   }
-  FileManager& ingredientes = t.ingredientes;
-  FileManager& forIng = t.forIng;
-  FileManager& formulas = t.formulas;
-  ingredientes.file()->clear();
+  const auto& ingredientes = t.ingredientes;
+  const auto& forIng = t.forIng;
+  const auto& formulas = t.formulas;
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   // The ingredients of the complex stand together in code order; whatever follows belongs to
   // other complexes and is never listed.
@@ -45,7 +45,7 @@ void walkIngredientUsage(const ReportTables& t, std::int16_t complex,
       ingredientes, ING::KCODIGO,
       [&] { return ING::COMPLEJO.get(ingredientes.buffer()) == complex; },
       [&] {
-        const files::RecordBytes& ing = ingredientes.buffer();
+        const auto ing = ingredientes.buffer();
         UsageBlock block;
         block.code = ING::CODIGO.get(ing);
         block.name = ING::NOMBRE.get(ing);
@@ -53,22 +53,22 @@ void walkIngredientUsage(const ReportTables& t, std::int16_t complex,
         block.unidad = ING::UNIDAD.get(ing);
         const double matSeca = ING::MATSECA.get(ing);
 
-        forIng.file()->clear();
+        forIng->file()->clear();
         F_I::COMPLEJO.set(forIng.buffer(), complex);
         F_I::INGREDIENTE.set(forIng.buffer(), block.code);
         classlib::scanKeyRange(
             forIng, F_I::KINGREDIENTE,
             [&] {
-              const files::RecordBytes& fi = forIng.buffer();
+              const auto fi = forIng.buffer();
               return F_I::COMPLEJO.get(fi) == complex && F_I::INGREDIENTE.get(fi) == block.code;
             },
             [&] {
-              const files::RecordBytes& fi = forIng.buffer();
-              formulas.file()->clear();
+              const auto fi = forIng.buffer();
+              formulas->file()->clear();
               FOR::COMPLEJO.set(formulas.buffer(), complex);
               FOR::CODIGO.set(formulas.buffer(), F_I::FORMULA.get(fi));
-              formulas.fetch(FOR::KCODIGO);
-              const files::RecordBytes& f = formulas.buffer();
+              formulas->fetch(FOR::KCODIGO);
+              const auto f = formulas.buffer();
               const double solucion = F_I::SOLUCION.get(fi);
               // An inclusion within rounding noise of zero is no use of the ingredient.
               if (!runtime::realNotEqual(solucion, 0) || FOR::ACTIVA.get(f) == 0) {

@@ -4,17 +4,18 @@
 
 namespace reports::data {
 
-void fetchIngredient(classlib::FileManager& ingredientes, std::int16_t complex, std::int16_t code) {
-  ingredientes.file()->clear();
+void fetchIngredient(const IngredientesTable& ingredientes, std::int16_t complex,
+                     std::int16_t code) {
+  ingredientes->file()->clear();
   tables::ING::COMPLEJO.set(ingredientes.buffer(), complex);
   tables::ING::CODIGO.set(ingredientes.buffer(), code);
-  ingredientes.fetch(tables::ING::KCODIGO);
+  ingredientes->fetch(tables::ING::KCODIGO);
 }
 
-void fetchNutrient(classlib::FileManager& nutrientes, std::int16_t code) {
-  nutrientes.file()->clear();
+void fetchNutrient(const NutrientesTable& nutrientes, std::int16_t code) {
+  nutrientes->file()->clear();
   tables::NUT::CODIGO.set(nutrientes.buffer(), code);
-  nutrientes.fetch(tables::NUT::KCODIGO);
+  nutrientes->fetch(tables::NUT::KCODIGO);
 }
 
 void openForWork(classlib::FileManager& table) {

@@ -4,11 +4,13 @@
 #include <cstdint>
 
 #include "platform/classlib/file_manager.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
-void fetchIngredient(classlib::FileManager& ingredientes, std::int16_t complex, std::int16_t code);
-void fetchNutrient(classlib::FileManager& nutrientes, std::int16_t code);
+void fetchIngredient(const IngredientesTable& ingredientes, std::int16_t complex,
+                     std::int16_t code);
+void fetchNutrient(const NutrientesTable& nutrientes, std::int16_t code);
 
 // The table is opened now when the procedure has not opened it yet, so a scan starts from its
 // position instead of reading as empty.

@@ -27,18 +27,20 @@ MatrixImport::MatrixImport(const ReportTables& tables, std::int16_t complex, Imp
 bool MatrixImport::begin() {
   // Every table is made ready before the first batch starts, so a table that cannot be used
   // leaves all three untouched.
-  for (FileManager* m : {&t_.ingNut, &t_.ingredientes, &t_.nutrientes}) {
+  for (FileManager* m :
+       {&t_.ingNut.manager(), &t_.ingredientes.manager(), &t_.nutrientes.manager()}) {
     if (m->useFile(classlib::kUseForWork) != kLevelBenign || !m->isOpen()) {
       warn_("The table " + m->fileNameValue + " cannot be used: nothing was imported.");
       return false;
     }
   }
-  for (FileManager* m : {&t_.ingNut, &t_.ingredientes, &t_.nutrientes}) {
+  for (FileManager* m :
+       {&t_.ingNut.manager(), &t_.ingredientes.manager(), &t_.nutrientes.manager()}) {
     m->file()->stream();
     if (files::errorCode() != files::kNoError) {
       warn_("The table " + m->fileNameValue + " cannot be written (" + files::errorText() +
             "): nothing was imported.");
-      for (FileManager* started : {&t_.ingNut, &t_.ingredientes}) {
+      for (FileManager* started : {&t_.ingNut.manager(), &t_.ingredientes.manager()}) {
         if (started == m) break;
         started->file()->flush();
       }
@@ -67,46 +69,46 @@ bool MatrixImport::end() {
 }
 
 void MatrixImport::nameNutrient(std::int16_t c, std::string_view name) {
-  FileManager& nut = t_.nutrientes;
-  nut.file()->clear();
+  const auto& nut = t_.nutrientes;
+  nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
-  if (nut.fetch(NUT::KCODIGO) == kLevelBenign) {
+  if (nut->fetch(NUT::KCODIGO) == kLevelBenign) {
     NUT::NOMBRE.set(nut.buffer(), name);
-    if (nut.update() == kLevelBenign) known_.insert(c);
+    if (nut->update() == kLevelBenign) known_.insert(c);
     return;
   }
-  nut.file()->clear();
+  nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
   NUT::NOMBRE.set(nut.buffer(), name);
   // The record carries its code from the start: numbering it first and renumbering it after
   // would, after a refused insert, renumber whatever nutrient the buffer then held.
-  if (nut.insertAsGiven() == kLevelBenign) known_.insert(c);
+  if (nut->insertAsGiven() == kLevelBenign) known_.insert(c);
 }
 
 void MatrixImport::addNutrient(std::int16_t c, std::string_view name) {
-  FileManager& nut = t_.nutrientes;
-  nut.file()->clear();
+  const auto& nut = t_.nutrientes;
+  nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
-  if (nut.fetch(NUT::KCODIGO) == kLevelBenign) {
+  if (nut->fetch(NUT::KCODIGO) == kLevelBenign) {
     known_.insert(c);
     return;
   }
-  nut.file()->clear();
+  nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
   NUT::NOMBRE.set(nut.buffer(), name);
   (void)NUT::SENSIBILIDAD.set(nut.buffer(), 1.0);
-  if (nut.insertAsGiven() == kLevelBenign) known_.insert(c);
+  if (nut->insertAsGiven() == kLevelBenign) known_.insert(c);
 }
 
 bool MatrixImport::storeIngredient(std::int16_t c, std::string_view name,
                                    std::optional<double> precio) {
-  FileManager& ing = t_.ingredientes;
-  ing.file()->clear();
+  const auto& ing = t_.ingredientes;
+  ing->file()->clear();
   ING::COMPLEJO.set(ing.buffer(), complex_);
   ING::CODIGO.set(ing.buffer(), c);
-  const bool found = ing.fetch(ING::KCODIGO) == kLevelBenign;
+  const bool found = ing->fetch(ING::KCODIGO) == kLevelBenign;
   if (!found) {
-    ing.file()->clear();
+    ing->file()->clear();
     ING::COMPLEJO.set(ing.buffer(), complex_);
     ING::CODIGO.set(ing.buffer(), c);
   }
@@ -115,25 +117,25 @@ bool MatrixImport::storeIngredient(std::int16_t c, std::string_view name,
     warn_("The price " + text::numberText(*precio) + " of ingredient " + code(c) +
           " does not fit: the ingredient keeps its price.");
   }
-  if (found) return ing.update() == kLevelBenign;
+  if (found) return ing->update() == kLevelBenign;
   ING::TIPO.set(ing.buffer(), 1);
   ING::UNIDAD.set(ing.buffer(), "K");
   ING::DISPONIBLE.set(ing.buffer(), 1);
-  return ing.insert() == kLevelBenign;
+  return ing->insert() == kLevelBenign;
 }
 
 bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
-  FileManager& ing = t_.ingredientes;
+  const auto& ing = t_.ingredientes;
   std::string name(read);
-  ing.file()->clear();
+  ing->file()->clear();
   ING::COMPLEJO.set(ing.buffer(), complex_);
   ING::NOMBRE.set(ing.buffer(), name);
-  if (ing.fetch(ING::KNOMBRE) == kLevelBenign) {
+  if (ing->fetch(ING::KNOMBRE) == kLevelBenign) {
     // The namesake's figures carry over; its specifications text stays its own.
     name = std::string(text::clip(name)) + " x";
-    ing.file()->memo().assign(ing.file()->memo().size(), ' ');
+    ing->file()->memo().assign(ing->file()->memo().size(), ' ');
   } else {
-    ing.file()->clear();
+    ing->file()->clear();
   }
   ING::COMPLEJO.set(ing.buffer(), complex_);
   ING::CODIGO.set(ing.buffer(), c);
@@ -142,15 +144,15 @@ bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
   ING::TIPO.set(ing.buffer(), 1);
   (void)ING::SENSIBILIDAD.set(ing.buffer(), 1);
   ING::DISPONIBLE.set(ing.buffer(), 1);
-  return ing.insert() == kLevelBenign;
+  return ing->insert() == kLevelBenign;
 }
 
 bool MatrixImport::hasNutrient(std::int16_t c) {
   if (known_.count(c)) return true;
-  FileManager& nut = t_.nutrientes;
-  nut.file()->clear();
+  const auto& nut = t_.nutrientes;
+  nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
-  if (nut.fetch(NUT::KCODIGO) != kLevelBenign) return false;
+  if (nut->fetch(NUT::KCODIGO) != kLevelBenign) return false;
   known_.insert(c);
   return true;
 }
@@ -165,8 +167,8 @@ bool MatrixImport::nutrientExists(std::int16_t c) {
 }
 
 void MatrixImport::prepareValue(std::int16_t ingredient, std::int16_t nutrient) {
-  FileManager& in = t_.ingNut;
-  in.file()->clear();
+  const auto& in = t_.ingNut;
+  in->file()->clear();
   I_N::COMPLEJO.set(in.buffer(), complex_);
   I_N::INGREDIENTE.set(in.buffer(), ingredient);
   I_N::NUTRIENTE.set(in.buffer(), nutrient);
@@ -174,19 +176,19 @@ void MatrixImport::prepareValue(std::int16_t ingredient, std::int16_t nutrient) 
 
 bool MatrixImport::storeValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
   if (!nutrientExists(nutrient)) return false;
-  FileManager& in = t_.ingNut;
+  const auto& in = t_.ingNut;
   prepareValue(ingredient, nutrient);
-  const bool found = in.fetch(I_N::KINGREDIENTE) == kLevelBenign;
+  const bool found = in->fetch(I_N::KINGREDIENTE) == kLevelBenign;
   I_N::VALOR.set(in.buffer(), valor);
-  return (found ? in.update() : in.insert()) == kLevelBenign;
+  return (found ? in->update() : in->insert()) == kLevelBenign;
 }
 
 bool MatrixImport::addValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
   if (!nutrientExists(nutrient)) return false;
-  FileManager& in = t_.ingNut;
+  const auto& in = t_.ingNut;
   prepareValue(ingredient, nutrient);
   I_N::VALOR.set(in.buffer(), valor);
-  return in.insert() == kLevelBenign;
+  return in->insert() == kLevelBenign;
 }
 
 }  // namespace reports::data

@@ -22,15 +22,16 @@ namespace NUT = tables::NUT;
 void walkMatrixView(const ReportTables& t, std::int16_t complex,
                     const std::function<void(const std::vector<MatrixViewColumn>&)>& columns,
                     const std::function<void(const MatrixViewRow&)>& each) {
-  for (FileManager* m : {&t.nutrientes, &t.ingredientes, &t.ingNut}) openForWork(*m);
+  for (FileManager* m : {&t.nutrientes.manager(), &t.ingredientes.manager(), &t.ingNut.manager()})
+    openForWork(*m);
 
   // Any number of nutrients gets a column.
   std::vector<MatrixViewColumn> cols;
   std::vector<std::int16_t> codes;
-  FileManager& nutrientes = t.nutrientes;
-  nutrientes.file()->clear();
+  const auto& nutrientes = t.nutrientes;
+  nutrientes->file()->clear();
   classlib::scanKeyRange(nutrientes, NUT::KCODIGO, 0, [&] {
-    const files::RecordBytes& nut = nutrientes.buffer();
+    const auto nut = nutrientes.buffer();
     cols.push_back({NUT::CODIGO.get(nut), NUT::NOMBRE.get(nut)});
     codes.push_back(cols.back().code);
     return ScanStep::Continue;
@@ -45,21 +46,21 @@ void walkMatrixView(const ReportTables& t, std::int16_t complex,
   };
 
   MatrixViewRow row;
-  FileManager& ingredientes = t.ingredientes;
-  FileManager& ingNut = t.ingNut;
-  ingredientes.file()->clear();
+  const auto& ingredientes = t.ingredientes;
+  const auto& ingNut = t.ingNut;
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   classlib::scanKeyRange(ingredientes, ING::KNOMBRE, 1, [&] {
-    const files::RecordBytes& ing = ingredientes.buffer();
+    const auto ing = ingredientes.buffer();
     if (ING::DISPONIBLE.get(ing) == 0) return ScanStep::Continue;
     row.code = ING::CODIGO.get(ing);
     row.name = ING::NOMBRE.get(ing);
     row.values.clear();
-    ingNut.file()->clear();
+    ingNut->file()->clear();
     I_N::COMPLEJO.set(ingNut.buffer(), complex);
     I_N::INGREDIENTE.set(ingNut.buffer(), row.code);
     classlib::scanKeyRange(ingNut, I_N::KINGREDIENTE, 2, [&] {
-      const files::RecordBytes& in = ingNut.buffer();
+      const auto in = ingNut.buffer();
       if (const auto column = columnOf(I_N::NUTRIENTE.get(in))) {
         row.values.emplace_back(*column, I_N::VALOR.get(in));
       }

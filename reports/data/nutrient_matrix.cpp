@@ -26,7 +26,8 @@ class Loader {
   Loader(const ReportTables& t, std::int16_t complex) : t_(t), complex_(complex) {}
 
   NutrientMatrix run() {
-    for (FileManager* m : {&t_.nutrientes, &t_.ingredientes, &t_.ingNut}) {
+    for (FileManager* m :
+         {&t_.nutrientes.manager(), &t_.ingredientes.manager(), &t_.ingNut.manager()}) {
       m->useFile(classlib::kUseForWork);
     }
     NutrientMatrix matrix;
@@ -36,8 +37,8 @@ class Loader {
         matrix.names[static_cast<std::size_t>(k - 1)] = NUT::NOMBRE.get(t_.nutrientes.buffer());
       }
     }
-    FileManager& ing = t_.ingredientes;
-    ing.file()->clear();
+    const auto& ing = t_.ingredientes;
+    ing->file()->clear();
     ING::COMPLEJO.set(ing.buffer(), complex_);
     classlib::scanKeyRange(
         ing, ING::KCODIGO, [&] { return ING::COMPLEJO.get(ing.buffer()) == complex_; },
@@ -55,10 +56,10 @@ class Loader {
 
  private:
   bool fetchNutrient(std::int16_t code) {
-    FileManager& nut = t_.nutrientes;
-    nut.file()->clear();
+    const auto& nut = t_.nutrientes;
+    nut->file()->clear();
     NUT::CODIGO.set(nut.buffer(), code);
-    return nut.fetch(NUT::KCODIGO) == classlib::kLevelBenign;
+    return nut->fetch(NUT::KCODIGO) == classlib::kLevelBenign;
   }
 
   // What the nutrient says about its contents; a missing nutrient computes nothing.
@@ -67,7 +68,7 @@ class Loader {
     if (it != rules_.end()) return it->second;
     NutrientRule r;
     if (fetchNutrient(code)) {
-      const files::RecordBytes& n = t_.nutrientes.buffer();
+      const auto n = t_.nutrientes.buffer();
       r.calculado = NUT::CALCULADO.get(n) != 0;
       r.formula = std::string(text::clip(NUT::FORMULA.get(n)));
     }
@@ -75,12 +76,12 @@ class Loader {
   }
 
   void contents(MatrixColumn& column) {
-    FileManager& in = t_.ingNut;
-    in.file()->clear();
+    const auto& in = t_.ingNut;
+    in->file()->clear();
     I_N::COMPLEJO.set(in.buffer(), complex_);
     I_N::INGREDIENTE.set(in.buffer(), column.code);
     classlib::scanKeyRange(in, I_N::KINGREDIENTE, 2, [&] {
-      const files::RecordBytes& r = in.buffer();
+      const auto r = in.buffer();
       const std::int16_t nutrient = I_N::NUTRIENTE.get(r);
       // Codes below 1 have no row of their own: their row would be the price, name or code row
       // of the ingredient.

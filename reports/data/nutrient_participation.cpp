@@ -29,11 +29,11 @@ bool zero(double v) {
 // A pair without a record reads 0, as a lookup that finds nothing does.
 class Contents {
  public:
-  Contents(classlib::FileManager& ingNut, std::int16_t complex) {
-    ingNut.file()->clear();
+  Contents(const IngNutTable& ingNut, std::int16_t complex) {
+    ingNut->file()->clear();
     I_N::COMPLEJO.set(ingNut.buffer(), complex);
     classlib::scanKeyRange(ingNut, I_N::KINGREDIENTE, 1, [&] {
-      const files::RecordBytes& r = ingNut.buffer();
+      const auto r = ingNut.buffer();
       values_[{I_N::INGREDIENTE.get(r), I_N::NUTRIENTE.get(r)}] = I_N::VALOR.get(r);
       return classlib::ScanStep::Continue;
     });
@@ -73,14 +73,14 @@ void walkNutrientParticipation(const ReportTables& t, std::int16_t complex,
     formula.head = head;
     bool linesRead = false;
     forEachFormulaNutrient(
-        t, head, [](const files::RecordBytes& fn) { return !zero(F_N::SOLUCION.get(fn)); },
-        [&](const files::RecordBytes& fn, const files::RecordBytes& nut) {
+        t, head, [](tables::F_N::ConstRecord fn) { return !zero(F_N::SOLUCION.get(fn)); },
+        [&](tables::F_N::ConstRecord fn, tables::NUT::ConstRecord nut) {
           if (!contents) contents.emplace(t.ingNut, complex);
           if (!linesRead) {
             linesRead = true;
             lines.clear();
             forEachFormulaIngredient(
-                t, complex, head, [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+                t, complex, head, [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
                   const double solucion = F_I::SOLUCION.get(fi);
                   if (zero(solucion)) return;
                   if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0) return;

@@ -16,12 +16,12 @@ namespace I_N = tables::I_N;
 namespace NUT = tables::NUT;
 
 void readIngredients(const ReportTables& t, std::int16_t complex, NutrientSources& row) {
-  FileManager& ingNut = t.ingNut;
-  ingNut.file()->clear();
+  const auto& ingNut = t.ingNut;
+  ingNut->file()->clear();
   I_N::NUTRIENTE.set(ingNut.buffer(), row.code);
   I_N::COMPLEJO.set(ingNut.buffer(), complex);
   classlib::scanKeyRange(ingNut, I_N::KNUTRIENTE, 2, [&] {
-    const files::RecordBytes& in = ingNut.buffer();
+    const auto in = ingNut.buffer();
     IngredientValue value;
     value.code = I_N::INGREDIENTE.get(in);
     value.valor = I_N::VALOR.get(in);
@@ -36,12 +36,13 @@ void readIngredients(const ReportTables& t, std::int16_t complex, NutrientSource
 
 void walkNutrientSources(const ReportTables& t, std::int16_t complex, std::int16_t selectNutriente,
                          const std::function<void(const NutrientSources&)>& each) {
-  for (FileManager* m : {&t.nutrientes, &t.ingNut, &t.ingredientes}) openForWork(*m);
-  FileManager& nutrientes = t.nutrientes;
-  nutrientes.file()->clear();
+  for (FileManager* m : {&t.nutrientes.manager(), &t.ingNut.manager(), &t.ingredientes.manager()})
+    openForWork(*m);
+  const auto& nutrientes = t.nutrientes;
+  nutrientes->file()->clear();
   // With one nutrient chosen the scan still reads the whole table.
   classlib::scanKeyRange(nutrientes, NUT::KCODIGO, 0, [&] {
-    const files::RecordBytes& nut = nutrientes.buffer();
+    const auto nut = nutrientes.buffer();
     const std::int16_t code = NUT::CODIGO.get(nut);
     if (!nutrientChosen(selectNutriente, code)) return ScanStep::Continue;
     NutrientSources row;

@@ -16,16 +16,16 @@ bool belowZero(std::initializer_list<std::int32_t> components) {
   return false;
 }
 
-bool belowZero(const files::RecordBytes& r, int key) {
+bool belowZero(tables::OUT::ConstRecord r, int key) {
   if (key == OUT::K2) return belowZero({OUT::LONG1.get(r), OUT::SHORT1.get(r)});
   return belowZero({OUT::SHORT1.get(r), OUT::SHORT2.get(r), OUT::SHORT3.get(r)});
 }
 
 }  // namespace
 
-void scanFromZero(classlib::FileManager& output, int key,
-                  const std::function<void(const files::RecordBytes&)>& each) {
-  output.file()->clear();
+void scanFromZero(const OutputTable& output, int key,
+                  const std::function<void(tables::OUT::ConstRecord)>& each) {
+  output->file()->clear();
   classlib::scanKeyRange(output, key, 0, [&] {
     if (!belowZero(output.buffer(), key)) each(output.buffer());
     return classlib::ScanStep::Continue;

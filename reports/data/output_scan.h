@@ -4,6 +4,7 @@
 
 #include "platform/classlib/file_manager.h"
 #include "platform/files/fields.h"
+#include "reports/data/report_tables.h"
 
 namespace reports::data {
 
@@ -11,7 +12,7 @@ namespace reports::data {
 // A record whose key lies below zero (its first non-zero component negative) comes before
 // the starting position and is not read; the driver's SET on an all-zero value starts at the
 // first entry, so those records are passed over here.
-void scanFromZero(classlib::FileManager& output, int key,
-                  const std::function<void(const files::RecordBytes&)>& each);
+void scanFromZero(const OutputTable& output, int key,
+                  const std::function<void(tables::OUT::ConstRecord)>& each);
 
 }  // namespace reports::data

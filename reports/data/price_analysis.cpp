@@ -17,7 +17,7 @@ void walkPriceAnalysis(const ReportTables& t, std::int16_t complex,
     PriceFormula formula;
     formula.head = head;
     forEachFormulaIngredient(t, complex, head,
-                             [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+                             [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
                                if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0)
                                  return;
                                PriceRow row;

@@ -8,10 +8,10 @@ namespace reports::data {
 namespace OUT = tables::OUT;
 
 std::vector<RationVersion> loadRationCosting(const ReportTables& tables) {
-  classlib::FileManager& output = tables.output;
-  output.useFile(classlib::kUseForWork);
+  const auto& output = tables.output;
+  output->useFile(classlib::kUseForWork);
   std::vector<RationVersion> rows;
-  scanFromZero(output, OUT::K2, [&](const files::RecordBytes& r) {
+  scanFromZero(output, OUT::K2, [&](tables::OUT::ConstRecord r) {
     RationVersion row;
     row.date = OUT::LONG1.get(r);
     row.version = OUT::STRING2.get(r).substr(0, 1);

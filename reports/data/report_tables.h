@@ -1,19 +1,30 @@
 #pragma once
 // The access objects the report loaders read and write through, checked once.
-#include "platform/classlib/file_manager.h"
+// Each is tagged with its table's layout: its buffer takes that table's fields only.
+#include "tables/objects.h"
 
 namespace reports::data {
 
+using FormulasTable = tables::AccessTo<tables::TableId::FORMULAS>;
+using ForIngTable = tables::AccessTo<tables::TableId::FOR_ING>;
+using IngredientesTable = tables::AccessTo<tables::TableId::INGREDIENTES>;
+using ForNutTable = tables::AccessTo<tables::TableId::FOR_NUT>;
+using NutrientesTable = tables::AccessTo<tables::TableId::NUTRIENTES>;
+using IngNutTable = tables::AccessTo<tables::TableId::ING_NUT>;
+using TagIngTable = tables::AccessTo<tables::TableId::TAGING>;
+using OutputTable = tables::AccessTo<tables::TableId::OUTPUT>;
+using ComplejosTable = tables::AccessTo<tables::TableId::COMPLEJOS>;
+
 struct ReportTables {
-  classlib::FileManager& formulas;
-  classlib::FileManager& forIng;
-  classlib::FileManager& ingredientes;
-  classlib::FileManager& forNut;
-  classlib::FileManager& nutrientes;
-  classlib::FileManager& ingNut;
-  classlib::FileManager& tagIng;
-  classlib::FileManager& output;
-  classlib::FileManager& complejos;
+  FormulasTable formulas;
+  ForIngTable forIng;
+  IngredientesTable ingredientes;
+  ForNutTable forNut;
+  NutrientesTable nutrientes;
+  IngNutTable ingNut;
+  TagIngTable tagIng;
+  OutputTable output;
+  ComplejosTable complejos;
 };
 
 // The calling thread's access objects. Throws std::runtime_error naming the first table whose

@@ -13,8 +13,8 @@ namespace F_N = tables::F_N;
 namespace NUT = tables::NUT;
 
 // FOR_ING and FOR_NUT carry the same result fields under the same names.
-template <typename Fields>
-SensitivityRow figures(const files::RecordBytes& r) {
+template <typename Fields, typename Record>
+SensitivityRow figures(Record r) {
   SensitivityRow row;
   row.solucion = Fields::SOLUCION.get(r);
   const double minimo = Fields::MINIMO.get(r);
@@ -75,7 +75,7 @@ void walkSensitivity(const ReportTables& t, std::int16_t complex,
     SensitivityFormula formula;
     formula.head = head;
     forEachFormulaIngredient(t, complex, head,
-                             [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+                             [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
                                if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0)
                                  return;
                                // A saving within rounding noise of zero is no saving.
@@ -87,8 +87,8 @@ void walkSensitivity(const ReportTables& t, std::int16_t complex,
                              });
     forEachFormulaNutrient(
         t, head,
-        [](const files::RecordBytes& fn) { return !runtime::realEqual(F_N::AHORROMAX.get(fn), 0); },
-        [&](const files::RecordBytes& fn, const files::RecordBytes& nut) {
+        [](tables::F_N::ConstRecord fn) { return !runtime::realEqual(F_N::AHORROMAX.get(fn), 0); },
+        [&](tables::F_N::ConstRecord fn, tables::NUT::ConstRecord nut) {
           SensitivityRow row = figures<NutrientFields>(fn);
           row.code = NUT::CODIGO.get(nut);
           row.name = NUT::NOMBRE.get(nut);

@@ -3,7 +3,7 @@
 #include <unordered_map>
 
 #include "platform/classlib/key_range_scan.h"
-#include "tables/complex_code.h"
+#include "reports/data/formula_scan.h"
 #include "tables/table_fields.h"
 
 namespace reports::data {
@@ -20,14 +20,15 @@ namespace NUT = tables::NUT;
 
 // The lookup leaves the prepared record (cleared, key set) when nothing is found, so a missing
 // ingredient reads as not available and a missing nutrient as a blank name.
-void fetchIngredient(FileManager& ingredientes, std::int16_t complex, std::int16_t code) {
-  ingredientes.file()->clear();
+void fetchIngredient(const IngredientesTable& ingredientes, std::int16_t complex,
+                     std::int16_t code) {
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   ING::CODIGO.set(ingredientes.buffer(), code);
-  ingredientes.fetch(ING::KCODIGO);
+  ingredientes->fetch(ING::KCODIGO);
 }
 
-IngredientRow ingredientRow(const files::RecordBytes& fi, const files::RecordBytes& ing,
+IngredientRow ingredientRow(tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing,
                             std::int16_t batch) {
   IngredientRow row;
   row.code = ING::CODIGO.get(ing);
@@ -53,17 +54,17 @@ class Walk {
   void run(const std::function<void(const SolutionBlock&)>& each) {
     // The procedure has opened the tables already; a table left closed would otherwise lose
     // the scan's start position and read as empty.
-    for (FileManager* m :
-         {&t_.formulas, &t_.forIng, &t_.ingredientes, &t_.forNut, &t_.nutrientes}) {
+    for (FileManager* m : {&t_.formulas.manager(), &t_.forIng.manager(), &t_.ingredientes.manager(),
+                           &t_.forNut.manager(), &t_.nutrientes.manager()}) {
       m->useFile(classlib::kUseForWork);
     }
-    FileManager& formulas = t_.formulas;
-    formulas.file()->clear();
+    const auto& formulas = t_.formulas;
+    formulas->file()->clear();
     FOR::COMPLEJO.set(formulas.buffer(), complex_);
     classlib::scanKeyRange(
         formulas, FOR::KCODIGO, [&] { return FOR::COMPLEJO.get(formulas.buffer()) == complex_; },
         [&] {
-          const files::RecordBytes& f = formulas.buffer();
+          const auto f = formulas.buffer();
           if (FOR::SELECCIONADA.get(f) && FOR::FACTIBLE.get(f) && FOR::ACTIVA.get(f)) {
             each(block(f));
           }
@@ -72,7 +73,7 @@ class Walk {
   }
 
  private:
-  SolutionBlock block(const files::RecordBytes& f) {
+  SolutionBlock block(tables::FOR::ConstRecord f) {
     SolutionBlock b;
     b.complejo = FOR::COMPLEJO.get(f);
     b.codigo = FOR::CODIGO.get(f);
@@ -89,15 +90,15 @@ class Walk {
   // Scans FOR_ING on `key` from the record prepared by `position`, for as long as the lines
   // belong to the formula, with the ingredient of each line fetched.
   void scanLines(
-      const SolutionBlock& b, int key, const std::function<void(files::RecordBytes&)>& position,
-      const std::function<void(const files::RecordBytes&, const files::RecordBytes&)>& each) {
-    FileManager& forIng = t_.forIng;
-    forIng.file()->clear();
+      const SolutionBlock& b, int key, const std::function<void(tables::F_I::Record)>& position,
+      const std::function<void(tables::F_I::ConstRecord, tables::ING::ConstRecord)>& each) {
+    const auto& forIng = t_.forIng;
+    forIng->file()->clear();
     position(forIng.buffer());
     classlib::scanKeyRange(
         forIng, key,
         [&] {
-          const files::RecordBytes& fi = forIng.buffer();
+          const auto fi = forIng.buffer();
           return F_I::FORMULA.get(fi) == b.codigo && F_I::COMPLEJO.get(fi) == b.complejo;
         },
         [&] {
@@ -108,28 +109,28 @@ class Walk {
 
   // Each ingredient and nutrient is read once per report: every formula of the complex names
   // mostly the same ones.
-  const files::RecordBytes& ingredient(std::int16_t code) {
+  tables::ING::ConstRecord ingredient(std::int16_t code) {
     auto [at, fresh] = ingredients_.try_emplace(code);
     if (fresh) {
       fetchIngredient(t_.ingredientes, complex_, code);
-      at->second = t_.ingredientes.buffer();
+      at->second = t_.ingredientes.buffer().bytes();
     }
-    return at->second;
+    return ING::record(at->second);
   }
 
-  const files::RecordBytes& nutrient(std::int16_t code) {
+  tables::NUT::ConstRecord nutrient(std::int16_t code) {
     auto [at, fresh] = nutrients_.try_emplace(code);
     if (fresh) {
-      FileManager& nutrientes = t_.nutrientes;
-      nutrientes.file()->clear();
+      const auto& nutrientes = t_.nutrientes;
+      nutrientes->file()->clear();
       NUT::CODIGO.set(nutrientes.buffer(), code);
-      nutrientes.fetch(NUT::KCODIGO);
-      at->second = nutrientes.buffer();
+      nutrientes->fetch(NUT::KCODIGO);
+      at->second = nutrientes.buffer().bytes();
     }
-    return at->second;
+    return NUT::record(at->second);
   }
 
-  static bool takes(const files::RecordBytes& fi, const files::RecordBytes& ing) {
+  static bool takes(tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
     return F_I::ACTIVO.get(fi) != 0 && ING::DISPONIBLE.get(ing) != 0;
   }
 
@@ -137,11 +138,11 @@ class Walk {
     DryMatterTotals totals;
     scanLines(
         b, F_I::KFORMULA,
-        [&](files::RecordBytes& r) {
+        [&](tables::F_I::Record r) {
           F_I::COMPLEJO.set(r, complex_);
           F_I::FORMULA.set(r, b.codigo);
         },
-        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+        [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
           const double solucion = F_I::SOLUCION.get(fi);
           totals.kilos += solucion;
           totals.matSecaSum += solucion * ING::MATSECA.get(ing);
@@ -163,12 +164,12 @@ class Walk {
   void ingredientPass(SolutionBlock& b) {
     scanLines(
         b, F_I::KSOLUCION,
-        [&](files::RecordBytes& r) {
+        [&](tables::F_I::Record r) {
           F_I::COMPLEJO.set(r, b.complejo);
           F_I::FORMULA.set(r, b.codigo);
           F_I::ORDENS.set(r, "99999");
         },
-        [&](const files::RecordBytes& fi, const files::RecordBytes& ing) {
+        [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
           if (!takes(fi, ing)) return;
           b.lines.push_back(ingredientRow(fi, ing, b.batch));
           const IngredientRow& row = b.lines.back();
@@ -181,31 +182,18 @@ class Walk {
   }
 
   void nutrientPass(SolutionBlock& b) {
-    FileManager& forNut = t_.forNut;
-    forNut.file()->clear();
-    tables::setComplexCode(forNut.buffer(), F_N::COMPLEJO, b.complejo);
-    F_N::FORMULA.set(forNut.buffer(), b.codigo);
-    classlib::scanKeyRange(
-        forNut, F_N::KFORMULA,
-        [&] {
-          const files::RecordBytes& fn = forNut.buffer();
-          return tables::complexCode(fn, F_N::COMPLEJO) == b.complejo &&
-                 F_N::FORMULA.get(fn) == b.codigo;
-        },
-        [&] {
-          const files::RecordBytes& fn = forNut.buffer();
-          const files::RecordBytes& nut = nutrient(F_N::NUTRIENTE.get(fn));
-          NutrientRow row;
-          row.code = NUT::CODIGO.get(nut);
-          row.name = NUT::NOMBRE.get(nut);
-          row.unit = NUT::EXPRESADO.get(nut);
-          row.solucion = F_N::SOLUCION.get(fn);
-          row.minimo = F_N::MINIMO.get(fn);
-          row.maximo = F_N::MAXIMO.get(fn);
-          row.ahorroMax = F_N::AHORROMAX.get(fn);
-          b.nutrients.push_back(std::move(row));
-          return ScanStep::Continue;
-        });
+    forEachNutrientLine(t_.forNut, b.complejo, b.codigo, [&](tables::F_N::ConstRecord fn) {
+      tables::NUT::ConstRecord nut = nutrient(F_N::NUTRIENTE.get(fn));
+      NutrientRow row;
+      row.code = NUT::CODIGO.get(nut);
+      row.name = NUT::NOMBRE.get(nut);
+      row.unit = NUT::EXPRESADO.get(nut);
+      row.solucion = F_N::SOLUCION.get(fn);
+      row.minimo = F_N::MINIMO.get(fn);
+      row.maximo = F_N::MAXIMO.get(fn);
+      row.ahorroMax = F_N::AHORROMAX.get(fn);
+      b.nutrients.push_back(std::move(row));
+    });
   }
 
   const ReportTables& t_;

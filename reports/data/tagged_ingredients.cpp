@@ -15,20 +15,20 @@ namespace I_N = tables::I_N;
 namespace NUT = tables::NUT;
 namespace TAG1 = tables::TAG1;
 
-bool tagged(FileManager& tagIng, std::int16_t complex, std::int16_t ingredient) {
-  tagIng.file()->clear();
+bool tagged(const TagIngTable& tagIng, std::int16_t complex, std::int16_t ingredient) {
+  tagIng->file()->clear();
   TAG1::COMPLEJO.set(tagIng.buffer(), complex);
   TAG1::INGREDIENTE.set(tagIng.buffer(), ingredient);
-  return tagIng.fetch(TAG1::KINGREDIENTE) == classlib::kLevelBenign;
+  return tagIng->fetch(TAG1::KINGREDIENTE) == classlib::kLevelBenign;
 }
 
 void readNutrients(const ReportTables& t, std::int16_t complex, TaggedIngredient& row) {
-  FileManager& ingNut = t.ingNut;
-  ingNut.file()->clear();
+  const auto& ingNut = t.ingNut;
+  ingNut->file()->clear();
   I_N::COMPLEJO.set(ingNut.buffer(), complex);
   I_N::INGREDIENTE.set(ingNut.buffer(), row.code);
   classlib::scanKeyRange(ingNut, I_N::KINGREDIENTE, 2, [&] {
-    const files::RecordBytes& in = ingNut.buffer();
+    const auto in = ingNut.buffer();
     NutrientValue value;
     value.code = I_N::NUTRIENTE.get(in);
     value.valor = I_N::VALOR.get(in);
@@ -44,15 +44,17 @@ void readNutrients(const ReportTables& t, std::int16_t complex, TaggedIngredient
 
 void walkTaggedIngredients(const ReportTables& t, std::int16_t complex,
                            const std::function<void(const TaggedIngredient&)>& each) {
-  for (FileManager* m : {&t.ingredientes, &t.tagIng, &t.ingNut, &t.nutrientes}) openForWork(*m);
-  FileManager& ingredientes = t.ingredientes;
-  ingredientes.file()->clear();
+  for (FileManager* m : {&t.ingredientes.manager(), &t.tagIng.manager(), &t.ingNut.manager(),
+                         &t.nutrientes.manager()})
+    openForWork(*m);
+  const auto& ingredientes = t.ingredientes;
+  ingredientes->file()->clear();
   ING::COMPLEJO.set(ingredientes.buffer(), complex);
   // The scan reads on past the complex's last ingredient; the others are passed over.
   classlib::scanKeyRange(
       ingredientes, ING::KCODIGO, [] { return true; },
       [&] {
-        const files::RecordBytes& ing = ingredientes.buffer();
+        const auto ing = ingredientes.buffer();
         if (ING::COMPLEJO.get(ing) != complex) return ScanStep::Continue;
         TaggedIngredient row;
         row.code = ING::CODIGO.get(ing);

@@ -14,8 +14,8 @@ using classlib::ScanStep;
 // The records of one kind in OUT:K1 order: the range starts at code 0, so a record of the
 // kind with a negative code lies before it and is not read.
 template <typename Each>
-void scanKind(classlib::FileManager& output, std::int16_t kind, Each each) {
-  output.file()->clear();
+void scanKind(const OutputTable& output, std::int16_t kind, Each each) {
+  output->file()->clear();
   OUT::SHORT1.set(output.buffer(), kind);
   classlib::scanKeyRange(output, OUT::K1, 1, [&] {
     each(output.buffer());
@@ -26,10 +26,10 @@ void scanKind(classlib::FileManager& output, std::int16_t kind, Each each) {
 }  // namespace
 
 UsageChange loadUsageChange(const ReportTables& tables, std::string_view iniFile) {
-  classlib::FileManager& output = tables.output;
-  output.useFile(classlib::kUseForWork);
+  const auto& output = tables.output;
+  output->useFile(classlib::kUseForWork);
   UsageChange u;
-  scanKind(output, 1, [&](const files::RecordBytes& r) {
+  scanKind(output, 1, [&](tables::OUT::ConstRecord r) {
     UsageRation row;
     row.code = OUT::SHORT2.get(r);
     row.name = OUT::STRING1.get(r);
@@ -45,7 +45,7 @@ UsageChange loadUsageChange(const ReportTables& tables, std::string_view iniFile
     UsageTypeBlock& block = u.types[static_cast<std::size_t>(t - 1)];
     block.type = t;
     block.label = runtime::getIni("parametros", "tipoing" + std::to_string(t), "", iniFile);
-    scanKind(output, static_cast<std::int16_t>(t + 1), [&](const files::RecordBytes& r) {
+    scanKind(output, static_cast<std::int16_t>(t + 1), [&](tables::OUT::ConstRecord r) {
       UsageIngredient row;
       row.code = OUT::SHORT2.get(r);
       row.name = OUT::STRING1.get(r);

@@ -11,9 +11,9 @@ namespace {
 
 namespace OUT = tables::OUT;
 
-void scanKind(classlib::FileManager& output, std::int16_t kind,
-              const std::function<void(const files::RecordBytes&)>& each) {
-  scanFromZero(output, OUT::K1, [&](const files::RecordBytes& r) {
+void scanKind(const OutputTable& output, std::int16_t kind,
+              const std::function<void(tables::OUT::ConstRecord)>& each) {
+  scanFromZero(output, OUT::K1, [&](tables::OUT::ConstRecord r) {
     if (OUT::SHORT1.get(r) == kind) each(r);
   });
 }
@@ -21,10 +21,10 @@ void scanKind(classlib::FileManager& output, std::int16_t kind,
 }  // namespace
 
 WeightedCost loadWeightedCost(const ReportTables& tables) {
-  classlib::FileManager& output = tables.output;
-  output.useFile(classlib::kUseForWork);
+  const auto& output = tables.output;
+  output->useFile(classlib::kUseForWork);
   WeightedCost w;
-  scanKind(output, 1, [&](const files::RecordBytes& r) {
+  scanKind(output, 1, [&](tables::OUT::ConstRecord r) {
     WeightedRation row;
     row.code = OUT::SHORT2.get(r);
     row.name = OUT::STRING1.get(r);
@@ -36,7 +36,7 @@ WeightedCost loadWeightedCost(const ReportTables& tables) {
     w.rationCost += row.totalCost;
     w.rations.push_back(std::move(row));
   });
-  scanKind(output, 2, [&](const files::RecordBytes& r) {
+  scanKind(output, 2, [&](tables::OUT::ConstRecord r) {
     WeightedIngredient row;
     row.code = OUT::SHORT2.get(r);
     row.name = OUT::STRING1.get(r);

@@ -1,6 +1,7 @@
 // Report 92: a workbook in the layout of the nutrient matrix export, named by the key
 // "planilla" of velm.ini, stored into the complex's nutrients, ingredients and contents.
 #include "app/report_number.h"
+#include "app/report_procedures.h"
 #include "platform/runtime/ini.h"
 #include "platform/text/cp1252.h"
 #include "reports/data/matrix_import.h"
@@ -78,25 +79,29 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
 
 }  // namespace
 
-void importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tables,
+bool importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tables,
                           std::int16_t complex) {
   const std::string ruta =
       text::fixed(runtime::getIni("parametros", "planilla", "", app::velmIniPath()), kRutaWidth);
-  if (!openToImport(x, ruta, kCaption)) return;
+  if (!openToImport(x, ruta, kCaption)) return false;
   data::MatrixImport import(tables, complex, warn);
-  if (!import.begin()) return;
+  if (!import.begin()) return false;
+  bool whole = true;
   try {
     nutrients(x, import);
     ingredients(x, import);
   } catch (const CellNotRead& e) {
     warn("The cell " + cellName(e.row, e.column) +
          " could not be read: the import stopped there; what was read before it is stored.");
+    whole = false;
   }
-  import.end();
+  return import.end() && whole;
 }
 
 void EXCEL92(Context& context) {
-  importNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo);
+  if (!importNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo)) {
+    app::noteReportFailed();
+  }
 }
 
 }  // namespace reports::excel

@@ -1,6 +1,7 @@
 // Report 93: the fixed workbook "matrizcl.xls" (nutrient codes and names across, ingredients
 // down) added to the complex: first the nutrients it lacks, then, unless the user ends the
 // program in the "Stop" box, one new ingredient per row with codes from 2004 up.
+#include "app/report_procedures.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/ui/stop.h"
@@ -80,11 +81,11 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
 
 }  // namespace
 
-void importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tables,
+bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tables,
                           std::int16_t complex) {
-  if (!openToImport(x, kWorkbook, kCaption)) return;
+  if (!openToImport(x, kWorkbook, kCaption)) return false;
   data::MatrixImport import(tables, complex, warn);
-  if (!import.begin()) return;
+  if (!import.begin()) return false;
   try {
     nutrients(x, import);
   } catch (const CellNotRead& e) {
@@ -92,22 +93,25 @@ void importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
          " could not be read: the import stopped there; the nutrients read before it are "
          "stored.");
     import.end();
-    return;
+    return false;
   }
   // The new nutrients are on disk before the user may end the program.
-  import.endNutrients();
+  bool whole = import.endNutrients();
   ui::stop();
   try {
     ingredients(x, import);
   } catch (const CellNotRead& e) {
     warn("The cell " + cellName(e.row, e.column) +
          " could not be read: the import stopped there; what was read before it is stored.");
+    whole = false;
   }
-  import.end();
+  return import.end() && whole;
 }
 
 void EXCEL93(Context& context) {
-  importMatrixWorkbook(context.excel, data::reportTables(), context.globals.selectComplejo);
+  if (!importMatrixWorkbook(context.excel, data::reportTables(), context.globals.selectComplejo)) {
+    app::noteReportFailed();
+  }
 }
 
 }  // namespace reports::excel

@@ -10,9 +10,12 @@ namespace reports::excel {
 
 void exportNutrientMatrix(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
-void importNutrientMatrix(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
+// The imports: false when the workbook could not be opened, the tables could not be used, a
+// cell could not be read or a batch could not be written (each told to the user). Values and
+// records left out with a warning do not make an import fail.
+bool importNutrientMatrix(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
-void importMatrixWorkbook(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
+bool importMatrixWorkbook(office::MSEXCELCLASS& excel, const data::ReportTables& tables,
                           std::int16_t complex);
 
 }  // namespace reports::excel

@@ -101,7 +101,7 @@ TEST(Lifecycle, TablesAreClosedWithTheirPendingWritesWhenTheRunIsCutShort) {
       files::TableFile& par = tables::file::PARAMETROS();
       par.stream();
       par.clear();
-      tables::PAR::CODIGO.set(par.record(), 2);
+      tables::PAR::CODIGO.set(tables::PAR::record(par.record()), 2);
       par.add();
       if (during == During::Abort) ui::stop("");
       throw std::runtime_error("broken");
@@ -111,7 +111,7 @@ TEST(Lifecycle, TablesAreClosedWithTheirPendingWritesWhenTheRunIsCutShort) {
     EXPECT_EQ(tables::access::PARAMETROS(), nullptr) << "the thread's objects are gone";
     const auto records = apptest::allRecords(tables::parametrosLayout());
     ASSERT_EQ(records.size(), 2u) << "the default record and the one written in the batch";
-    EXPECT_EQ(tables::PAR::CODIGO.get(records[1]), 2);
+    EXPECT_EQ(tables::PAR::CODIGO.get(tables::PAR::record(records[1])), 2);
     // Closed files can be opened to deny writers: nothing of the run holds them.
     files::TableFile f(tables::fileOf(tables::TableId::PARAMETROS).layout());
     f.open(files::kReadWriteDenyWrite);

@@ -41,8 +41,8 @@ TEST(Orvex01, FirstRunInAnEmptyFolderCreatesTheTablesAndTheDefaultParameters) {
 
   const auto records = apptest::allRecords(tables::parametrosLayout());
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(PAR::CODIGO.get(records[0]), 1);
-  EXPECT_EQ(PAR::ULTCOMPLEJO.get(records[0]), 0);
+  EXPECT_EQ(PAR::CODIGO.get(PAR::record(records[0])), 1);
+  EXPECT_EQ(PAR::ULTCOMPLEJO.get(PAR::record(records[0])), 0);
   for (const files::ByteField& flag :
        {PAR::RECHAZADOS, PAR::PRECIOSSOMBRA, PAR::PRECIOS, PAR::KILOS, PAR::PORCENTAJES,
         PAR::LIMITES, PAR::ANALISISLIMITES, PAR::NUTRIENTES, PAR::LIMITESN,

@@ -27,9 +27,9 @@ TEST(Parameters, EmptyTableGetsTheDefaultRecordAndRunsComplexOneWithEveryOption)
   ProgramRun run;
   // Complex 1 exists, yet the default path looks nothing up: name and company stay blank.
   apptest::addRecord(tables::complejosLayout(), [](files::RecordBytes& r) {
-    COM::CODIGO.set(r, 1);
-    COM::NOMBRE.set(r, "Planta Uno");
-    COM::EMPRESA.set(r, "Agro SA");
+    COM::CODIGO.set(COM::record(r), 1);
+    COM::NOMBRE.set(COM::record(r), "Planta Uno");
+    COM::EMPRESA.set(COM::record(r), "Agro SA");
   });
   ASSERT_EQ(run.run(), app::Ending::Normal);
   ASSERT_EQ(seen().size(), 1u);
@@ -40,8 +40,8 @@ TEST(Parameters, EmptyTableGetsTheDefaultRecordAndRunsComplexOneWithEveryOption)
 
   const auto records = apptest::allRecords(tables::parametrosLayout());
   ASSERT_EQ(records.size(), 1u);
-  EXPECT_EQ(PAR::CODIGO.get(records[0]), 1);
-  EXPECT_EQ(PAR::ULTCOMPLEJO.get(records[0]), 0) << "the complex is not stored back";
+  EXPECT_EQ(PAR::CODIGO.get(PAR::record(records[0])), 1);
+  EXPECT_EQ(PAR::ULTCOMPLEJO.get(PAR::record(records[0])), 0) << "the complex is not stored back";
   for (const auto& flag : kStoredFlags) EXPECT_EQ(flag.get(records[0]), 1);
   EXPECT_TRUE(run.sink->messages().empty());
 }
@@ -72,15 +72,15 @@ TEST(Parameters, StoredRecordGivesItsComplexAndOptionsInReportOrder) {
   for (const Case& c : cases) {
     ProgramRun run;
     apptest::addRecord(tables::parametrosLayout(), [&](files::RecordBytes& r) {
-      PAR::CODIGO.set(r, 1);
-      PAR::ULTCOMPLEJO.set(r, c.lastComplex);
+      PAR::CODIGO.set(PAR::record(r), 1);
+      PAR::ULTCOMPLEJO.set(PAR::record(r), c.lastComplex);
       // Each flag holds its stored position, so the copy order shows in PAR_SOL.
       for (int i = 0; i < 10; ++i) kStoredFlags[i].set(r, static_cast<std::uint8_t>(i + 1));
     });
     apptest::addRecord(tables::complejosLayout(), [](files::RecordBytes& r) {
-      COM::CODIGO.set(r, 7);
-      COM::NOMBRE.set(r, "Planta Norte");
-      COM::EMPRESA.set(r, "Agro SA");
+      COM::CODIGO.set(COM::record(r), 7);
+      COM::NOMBRE.set(COM::record(r), "Planta Norte");
+      COM::EMPRESA.set(COM::record(r), "Agro SA");
     });
     const auto before = apptest::allRecords(tables::parametrosLayout());
 

@@ -53,12 +53,13 @@ TEST(CarryOver, FormulasChainEndsWithNewFieldsZeroAndEverythingElseUnchanged) {
     const Row l4 = carry(&convert::convert5::ASSIGNRECORD, tables::old::formulasL3Layout(), l3,
                          tables::formulasLayout());
     expectCarried(tables::old::formulasL1Layout(), l1.data, tables::formulasLayout(), l4.data);
-    EXPECT_EQ(tables::FOR::FECHA.get(l4.data), 0);
-    EXPECT_EQ(tables::FOR::CONSUMO.scaled(l4.data), 0);
-    EXPECT_EQ(tables::FOR::BASE.scaled(l4.data), 0);
+    EXPECT_EQ(tables::FOR::FECHA.get(tables::FOR::record(l4.data)), 0);
+    EXPECT_EQ(tables::FOR::CONSUMO.scaled(tables::FOR::record(l4.data)), 0);
+    EXPECT_EQ(tables::FOR::BASE.scaled(tables::FOR::record(l4.data)), 0);
     EXPECT_EQ(std::string(l4.data.begin() + 69, l4.data.end()), std::string("\0\0\0", 3));
     EXPECT_EQ(l4.memo, l1.memo);
-    EXPECT_EQ(tables::FOR::NOMBRE.get(l4.data), L1::NOMBRE.get(l1.data));
+    EXPECT_EQ(tables::FOR::NOMBRE.get(tables::FOR::record(l4.data)),
+              L1::NOMBRE.get(L1::record(l1.data)));
   }
 }
 
@@ -94,19 +95,20 @@ TEST(CarryOver, EachFormulasStepKeepsWhatTheOldLayoutHad) {
   // Layout 2's FECHA carries on.
   const Row l3 = carry(&convert::convert2::ASSIGNRECORD, tables::old::formulasL2Layout(),
                        cases[1].old, tables::old::formulasL3TargetLayout());
-  EXPECT_EQ(tables::old::FORMULAS_L3::FECHA.get(l3.data), 80000 - 5);
+  EXPECT_EQ(tables::old::FORMULAS_L3::FECHA.get(tables::old::FORMULAS_L3::record(l3.data)),
+            80000 - 5);
 }
 
 TEST(CarryOver, IngNutGetsValor2FromValor) {
   Samples s;
   for (double valor : {12.5, 0.0, -3.25, 1e300}) {
     Row old = s.ingNut2(3);
-    tables::old::ING_NUT2::VALOR.set(old.data, valor);
+    tables::old::ING_NUT2::VALOR.set(tables::old::ING_NUT2::record(old.data), valor);
     const Row neu = carry(&convert::convert5::ASSIGNRECORD3, tables::old::ingNut2Layout(), old,
                           tables::ingNutLayout());
     expectCarried(tables::old::ingNut2Layout(), old.data, tables::ingNutLayout(), neu.data);
-    EXPECT_EQ(tables::I_N::VALOR.get(neu.data), valor);
-    EXPECT_EQ(tables::I_N::VALOR2.get(neu.data), valor);
+    EXPECT_EQ(tables::I_N::VALOR.get(tables::I_N::record(neu.data)), valor);
+    EXPECT_EQ(tables::I_N::VALOR2.get(tables::I_N::record(neu.data)), valor);
   }
 }
 
@@ -118,8 +120,8 @@ TEST(CarryOver, EveryIngredientGetsMatseca100) {
                           old, tables::ingredientesLayout());
     expectCarried(tables::old::ingredientes2Layout(), old.data, tables::ingredientesLayout(),
                   neu.data);
-    EXPECT_EQ(tables::ING::MATSECA.scaled(neu.data), 10000);
-    EXPECT_EQ(tables::ING::MATSECA.get(neu.data), 100.0);
+    EXPECT_EQ(tables::ING::MATSECA.scaled(tables::ING::record(neu.data)), 10000);
+    EXPECT_EQ(tables::ING::MATSECA.get(tables::ING::record(neu.data)), 100.0);
     EXPECT_EQ(neu.memo, old.memo);
   }
 }
@@ -129,13 +131,13 @@ TEST(CarryOver, ForNutRelationTextOf50IsPaddedTo75) {
   Samples s;
   Row old = s.forNut2(2);
   const std::string full = text::ansi("ñ") + std::string(48, 'R') + "Z";
-  tables::old::FOR_NUT2::RELMINIMO.set(old.data, full);
-  tables::old::FOR_NUT2::RELMAXIMO.set(old.data, "");
+  tables::old::FOR_NUT2::RELMINIMO.set(tables::old::FOR_NUT2::record(old.data), full);
+  tables::old::FOR_NUT2::RELMAXIMO.set(tables::old::FOR_NUT2::record(old.data), "");
   const Row neu = carry(&convert::convert3::ASSIGNRECORD, tables::old::forNut2Layout(), old,
                         tables::forNutLayout());
   expectCarried(tables::old::forNut2Layout(), old.data, tables::forNutLayout(), neu.data);
-  EXPECT_EQ(N::RELMINIMO.get(neu.data), full + std::string(25, ' '));
-  EXPECT_EQ(N::RELMAXIMO.get(neu.data), std::string(75, ' '));
+  EXPECT_EQ(N::RELMINIMO.get(N::record(neu.data)), full + std::string(25, ' '));
+  EXPECT_EQ(N::RELMAXIMO.get(N::record(neu.data)), std::string(75, ' '));
 }
 
 TEST(CarryOver, ForIngKeepsEveryFieldWithOrdenZeroAndOrdensBlank) {
@@ -145,8 +147,8 @@ TEST(CarryOver, ForIngKeepsEveryFieldWithOrdenZeroAndOrdensBlank) {
     const Row neu = carry(&convert::convert4::ASSIGNRECORD, tables::old::forIng2Layout(), old,
                           tables::forIngLayout());
     expectCarried(tables::old::forIng2Layout(), old.data, tables::forIngLayout(), neu.data);
-    EXPECT_EQ(tables::F_I::ORDEN.get(neu.data), 0);
-    EXPECT_EQ(tables::F_I::ORDENS.get(neu.data), std::string(20, ' '));
+    EXPECT_EQ(tables::F_I::ORDEN.get(tables::F_I::record(neu.data)), 0);
+    EXPECT_EQ(tables::F_I::ORDENS.get(tables::F_I::record(neu.data)), std::string(20, ' '));
   }
 }
 

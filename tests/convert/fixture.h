@@ -131,7 +131,9 @@ class Samples {
   std::string name(int i, std::string_view what) {
     return text::ansi("Ración ") + std::string(what) + " " + std::to_string(i);
   }
-  void decimal(const files::DecimalField& f, files::RecordBytes& r) {
+  template <auto Layout>
+  void decimal(const files::LayoutField<Layout, files::DecimalField>& f,
+               files::RecordOf<Layout> r) {
     double limit = 1;
     for (int d = 0; d < 2 * f.length - 1 - f.places; ++d) limit *= 10;
     double v = std::uniform_real_distribution<double>(-limit / 2, limit / 2)(rng_);
@@ -147,7 +149,7 @@ class Samples {
   Row formulasL3(int i) {
     namespace F = tables::old::FORMULAS_L3;
     Row row{files::RecordBytes(69, 0), memo(i)};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 3));
     F::FECHA.set(r, 70000 + i);
     F::CODIGO.set(r, static_cast<std::int16_t>(i + 1));
@@ -167,7 +169,7 @@ class Samples {
   Row formulasL1(int i) {
     namespace F = tables::old::FORMULAS_L1;
     Row row{files::RecordBytes(62, 0), memo(i)};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 3));
     F::CODIGO.set(r, static_cast<std::int16_t>(i + 1));
     F::NOMBRE.set(r, name(i, "formula"));
@@ -185,7 +187,7 @@ class Samples {
   Row formulasL2(int i) {
     namespace F = tables::old::FORMULAS_L2;
     Row row{files::RecordBytes(66, 0), memo(i)};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 3));
     F::FECHA.set(r, 80000 - i);
     F::CODIGO.set(r, static_cast<std::int16_t>(i + 1));
@@ -201,7 +203,7 @@ class Samples {
   Row forNut2(int i) {
     namespace F = tables::old::FOR_NUT2;
     Row row{files::RecordBytes(219, 0), ""};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, "C" + std::to_string(i % 4));
     F::FORMULA.set(r, static_cast<std::int16_t>(i / 4 + 1));
     F::NUTRIENTE.set(r, static_cast<std::int16_t>(i + 1));
@@ -209,9 +211,8 @@ class Samples {
     decimal(F::MAXIMO, r);
     F::RELMINIMO.set(r, std::string(50, static_cast<char>('A' + i % 26)));
     F::RELMAXIMO.set(r, name(i, "rel"));
-    for (const files::RealField& f :
-         {F::SOLUCION, F::ILIMITADO, F::AHORROMAX, F::PESOSMAX, F::LIMFLEX, F::AHORROFLEX,
-          F::PESOSFLEX, F::LIMLIN, F::AHORROLIN, F::PESOSLIN}) {
+    for (const auto& f : {F::SOLUCION, F::ILIMITADO, F::AHORROMAX, F::PESOSMAX, F::LIMFLEX,
+                          F::AHORROFLEX, F::PESOSFLEX, F::LIMLIN, F::AHORROLIN, F::PESOSLIN}) {
       f.set(r, real());
     }
     F::IMPRIMIR.set(r, byte());
@@ -221,7 +222,7 @@ class Samples {
   Row forIng2(int i) {
     namespace F = tables::old::FOR_ING2;
     Row row{files::RecordBytes(159, 0), ""};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 2));
     F::FORMULA.set(r, static_cast<std::int16_t>(1 + i / 10));
     F::INGREDIENTE.set(r, static_cast<std::int16_t>(1000 - i));
@@ -229,7 +230,7 @@ class Samples {
     F::ACTIVO.set(r, byte());
     decimal(F::MINIMO, r);
     decimal(F::MAXIMO, r);
-    for (const files::RealField& f :
+    for (const auto& f :
          {F::REDONDEO, F::SOLUCION, F::SOLKILOS, F::SINREDONDEOS, F::ILIMITADO, F::LIMFLEX,
           F::LIMLIN, F::AHORROMAX, F::AHORROFLEX, F::AHORROLIN, F::PESOSLIN, F::PESOSFLEX,
           F::PESOSMAX, F::MIN_SENS, F::INCLUSIONMIN, F::MAX_SENS, F::INCLUSIONMAX}) {
@@ -241,7 +242,7 @@ class Samples {
   Row ingredientes2(int i) {
     namespace F = tables::old::INGREDIENTES2;
     Row row{files::RecordBytes(53, 0), memo(i)};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::CODIGO.set(r, static_cast<std::int16_t>(i + 1));
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 2));
     F::NOMBRE.set(r, name(i, text::ansi("maíz")));
@@ -259,7 +260,7 @@ class Samples {
   Row ingNut2(int i) {
     namespace F = tables::old::ING_NUT2;
     Row row{files::RecordBytes(65, 0), ""};
-    files::RecordBytes& r = row.data;
+    const auto r = F::record(row.data);
     F::COMPLEJO.set(r, static_cast<std::int16_t>(1 + i % 2));
     F::INGREDIENTE.set(r, static_cast<std::int16_t>(1 + i / 5));
     F::NUTRIENTE.set(r, static_cast<std::int16_t>(i + 1));

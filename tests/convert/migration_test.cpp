@@ -134,9 +134,9 @@ TEST_F(MigrationTest, FormulasGoFromLayoutOneToTheCurrentLayoutOnDisk) {
   }
   expectConverted(tables::old::formulasL1Layout(), old, tables::formulasLayout(), "FORMULAS.TPS");
   for (const Row& r : readTable(tables::formulasLayout(), "FORMULAS.TPS")) {
-    EXPECT_EQ(FOR::FECHA.get(r.data), 0);
-    EXPECT_EQ(FOR::CONSUMO.scaled(r.data), 0);
-    EXPECT_EQ(FOR::BASE.scaled(r.data), 0);
+    EXPECT_EQ(FOR::FECHA.get(FOR::record(r.data)), 0);
+    EXPECT_EQ(FOR::CONSUMO.scaled(FOR::record(r.data)), 0);
+    EXPECT_EQ(FOR::BASE.scaled(FOR::record(r.data)), 0);
   }
 }
 
@@ -480,29 +480,35 @@ TEST_F(MigrationTest, ForIngKeepsItsOrderInEveryKey) {
   namespace N = tables::F_I;
   std::vector<Row> rows = samples.many(40, &Samples::forIng2);
   // Equal solutions within a formula, so the descending key falls back on the ingredient.
-  for (std::size_t i = 0; i < rows.size(); i += 3) O::SOLUCION.set(rows[i].data, 0.25);
+  for (std::size_t i = 0; i < rows.size(); i += 3) O::SOLUCION.set(O::record(rows[i].data), 0.25);
   std::shuffle(rows.begin(), rows.end(), std::mt19937(3));
   writeTable(tables::old::forIng2Layout(), "FOR_ING.TPS", rows);
-  auto keyOrder = [](const Layout& layout, int key) {
+  // Each layout's records are read with that layout's own fields.
+  const auto oldKey = [](const files::RecordBytes& data) {
+    const auto r = O::record(data);
+    return std::array<int, 3>{O::COMPLEJO.get(r), O::FORMULA.get(r), O::INGREDIENTE.get(r)};
+  };
+  const auto newKey = [](const files::RecordBytes& data) {
+    const auto r = N::record(data);
+    return std::array<int, 3>{N::COMPLEJO.get(r), N::FORMULA.get(r), N::INGREDIENTE.get(r)};
+  };
+  auto keyOrder = [](const Layout& layout, int key, const auto& keyOf) {
     std::vector<std::array<int, 3>> order;
-    for (const Row& r : readTable(layout, "FOR_ING.TPS", key)) {
-      order.push_back(
-          {N::COMPLEJO.get(r.data), N::FORMULA.get(r.data), N::INGREDIENTE.get(r.data)});
-    }
+    for (const Row& r : readTable(layout, "FOR_ING.TPS", key)) order.push_back(keyOf(r.data));
     return order;
   };
   const int keys[][2] = {
       {O::KFORMULA, N::KFORMULA}, {O::KINGREDIENTE, N::KINGREDIENTE}, {O::KSOLUCION, N::KSOLUCION}};
   std::vector<std::vector<std::array<int, 3>>> before;
-  for (const auto& k : keys) before.push_back(keyOrder(tables::old::forIng2Layout(), k[0]));
+  for (const auto& k : keys) before.push_back(keyOrder(tables::old::forIng2Layout(), k[0], oldKey));
   ASSERT_EQ(run(4).status, 0);
   for (std::size_t i = 0; i < std::size(keys); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(before[i].size(), rows.size());
-    EXPECT_EQ(keyOrder(tables::forIngLayout(), keys[i][1]), before[i]);
+    EXPECT_EQ(keyOrder(tables::forIngLayout(), keys[i][1], newKey), before[i]);
   }
   for (const Row& r : readTable(tables::forIngLayout(), "FOR_ING.TPS")) {
-    EXPECT_EQ(N::ORDEN.get(r.data), 0);
+    EXPECT_EQ(N::ORDEN.get(N::record(r.data)), 0);
   }
 }
 

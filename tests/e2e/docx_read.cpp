@@ -14,30 +14,15 @@
 
 namespace e2e {
 
-namespace {
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
+std::ostream& operator<<(std::ostream& os, const DocParagraph& p) {
+  return os << "[" << p.breaks << "] \"" << text::toUtf8(p.text) << "\"";
 }
 
-std::vector<std::string> split(const std::string& line) {
+std::vector<std::string> paragraphTexts(const std::vector<DocParagraph>& paragraphs) {
   std::vector<std::string> out;
-  std::stringstream ss(line);
-  for (std::string field; std::getline(ss, field, '\t');) out.push_back(unescape(field));
-  if (!line.empty() && line.back() == '\t') out.emplace_back();
+  for (const DocParagraph& p : paragraphs) out.push_back(p.text);
   return out;
 }
-
-}  // namespace
 
 std::vector<DocParagraph> readDocxOurselves(const std::string& path) {
   std::vector<DocParagraph> out;
@@ -75,7 +60,7 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
   const std::string dump = path + ".dump.txt";
   const int rc =
       runCommand("/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + path + "' >'" + dump + "' 2>&1");
-  if (rc == 77) {
+  if (rc == 77 || rc == 127) {
     why = "python3-docx is not installed for /usr/bin/python3";
     return std::nullopt;
   }
@@ -88,7 +73,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
     return out;
   }
   for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f = split(line);
+    std::vector<std::string> f = dumpFields(line);
+    for (std::string& field : f) field = unescapeDumpField(field);
     if (f.empty()) continue;
     if (f[0] == "page") {
       out.page.assign(f.begin() + 1, f.end());
@@ -96,8 +82,8 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
       f[1] = text::fromUtf8(f[1]);
       (f[0] == "header" ? out.header : out.footer).emplace_back(f.begin() + 1, f.end());
     } else if (f[0] == "para" && f.size() >= 3) {
-      out.paragraphs.push_back(
-          {std::atoi(f[1].c_str()), text::fromUtf8(f[2]), f.size() > 3 ? f[3] : std::string()});
+      out.paragraphs.push_back({std::atoi(f[1].c_str()), text::fromUtf8(f[2])});
+      out.formats.push_back(f.size() > 3 ? f[3] : std::string());
     }
   }
   return out;

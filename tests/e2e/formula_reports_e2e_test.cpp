@@ -494,7 +494,7 @@ struct Line {
 // breaks and run format, the title in the header, the footer and the page set-up.
 void expectDocument(const std::string& path, const char* title, const std::vector<Line>& lines) {
   std::vector<e2e::DocParagraph> expected;
-  for (const Line& l : lines) expected.push_back({l.breaks, l.text, ""});
+  for (const Line& l : lines) expected.push_back({l.breaks, l.text});
   const std::vector<e2e::DocParagraph> ours = e2e::readDocxOurselves(path);
   ASSERT_EQ(ours.size(), expected.size());
   for (std::size_t i = 0; i < ours.size(); ++i) {
@@ -515,7 +515,7 @@ void expectDocument(const std::string& path, const char* title, const std::vecto
     EXPECT_EQ(read->paragraphs[i].text, lines[i].text);
     EXPECT_EQ(read->paragraphs[i].breaks, lines[i].breaks);
     if (!lines[i].format.empty()) {
-      EXPECT_EQ(read->paragraphs[i].formats, "Courier New|" + lines[i].format);
+      EXPECT_EQ(read->formats[i], "Courier New|" + lines[i].format);
     }
   }
   EXPECT_EQ(read->page,

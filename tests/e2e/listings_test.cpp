@@ -13,7 +13,7 @@
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/text/cp1252.h"
 #include "reports/word/listing_lines.h"
-#include "tests/e2e/docx_paragraphs.h"
+#include "tests/e2e/docx_read.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tools/data_set.h"
 
@@ -210,13 +210,14 @@ class ListingsRun : public ::testing::Test {
                       const std::vector<std::pair<std::size_t, std::string>>& formats) {
     std::vector<e2e::DocParagraph> expected;
     for (const std::string& l : lines) expected.push_back({0, l});
-    EXPECT_EQ(e2e::ourParagraphs("Document1.docx"), expected);
+    EXPECT_EQ(e2e::readDocxOurselves("Document1.docx"), expected);
     std::string why;
-    const auto doc = e2e::readDocIndependently("Document1.docx", why);
+    const auto doc = e2e::readDocxWithPythonDocx("Document1.docx", why);
     if (!doc) {
       if (std::getenv("CI")) FAIL() << why;
       return;
     }
+    ASSERT_TRUE(why.empty()) << why;
     EXPECT_EQ(doc->paragraphs, expected);
     ASSERT_EQ(doc->header.size(), 1u);
     EXPECT_EQ(doc->header[0].at(0), title);

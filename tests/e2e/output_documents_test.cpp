@@ -2,17 +2,16 @@
 // solutions, weighted cost) in temporary data folders; every line of each Document1.docx is
 // read back by our own unzip-and-parse and by python-docx.
 #include <gtest/gtest.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/text/cp1252.h"
+#include "tests/e2e/docx_read.h"
 #include "tests/e2e/output_fixtures.h"
 #include "tests/e2e/xlsx_dump.h"
 
@@ -30,75 +29,6 @@ std::string blanks(std::size_t n) {
   return std::string(n, ' ');
 }
 
-// The body's paragraph texts straight from word/document.xml.
-std::vector<std::string> ourParagraphs(const std::string& docx) {
-  std::vector<std::string> out;
-  int error = 0;
-  zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &error);
-  if (!archive) return out;
-  zip_stat_t st;
-  std::string xml;
-  if (zip_stat(archive, "word/document.xml", 0, &st) == 0) {
-    if (zip_file_t* f = zip_fopen(archive, "word/document.xml", 0)) {
-      xml.resize(st.size);
-      xml.resize(
-          static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, xml.data(), st.size))));
-      zip_fclose(f);
-    }
-  }
-  zip_close(archive);
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str())) return out;
-  for (const pugi::xpath_node& p : doc.select_nodes("//w:body/w:p")) {
-    std::string para;
-    for (const pugi::xpath_node& t : p.node().select_nodes(".//w:t"))
-      para += text::fromUtf8(t.node().text().get());
-    out.push_back(para);
-  }
-  return out;
-}
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
-}
-
-struct Paragraph {
-  std::string text;    // Windows-1252
-  std::string format;  // distinct run formats, "font|size|bold|underline;..."
-};
-
-// python-docx under Debian's python3; false when it cannot be used.
-bool independentParagraphs(const std::string& docx, std::vector<Paragraph>& out, std::string& why) {
-  std::string dump;
-  const int rc =
-      e2e::runCommand("/usr/bin/python3 '" WORD_DOCX_DUMP "' '" + docx + "' 2>/dev/null", &dump);
-  if (rc == 77 || rc == 127 || !fs::exists("/usr/bin/python3")) {
-    why = "python3-docx is not installed for /usr/bin/python3";
-    return false;
-  }
-  EXPECT_EQ(rc, 0) << dump;
-  std::stringstream lines(dump);
-  for (std::string line; std::getline(lines, line);) {
-    std::vector<std::string> f;
-    std::stringstream fields(line);
-    for (std::string field; std::getline(fields, field, '\t');) f.push_back(unescape(field));
-    if (!line.empty() && line.back() == '\t') f.emplace_back();
-    if (f.size() >= 3 && f[0] == "para") {
-      out.push_back({text::fromUtf8(f[2]), f.size() > 3 ? f[3] : ""});
-    }
-  }
-  return true;
-}
-
 const std::string kComplejo = "Complejo: " + fixed(e2e::kOutputComplex, 25);
 const std::string kEmpresa = "Empresa: " + fixed(e2e::kOutputCompany, 25);
 
@@ -113,15 +43,16 @@ class OutputDocumentTest : public ::testing::Test {
     ASSERT_EQ(failure, "");
     ASSERT_TRUE(fs::exists("Document1.docx"));
     EXPECT_FALSE(fs::exists("Document2.docx"));
-    expectLines(ourParagraphs("Document1.docx"), lines);
+    expectLines(e2e::paragraphTexts(e2e::readDocxOurselves("Document1.docx")), lines);
     std::string why;
-    if (!independentParagraphs("Document1.docx", independent, why)) {
+    const auto dump = e2e::readDocxWithPythonDocx("Document1.docx", why);
+    if (!dump) {
       std::cerr << why << "\n";
       return;
     }
-    std::vector<std::string> texts;
-    for (const Paragraph& p : independent) texts.push_back(p.text);
-    expectLines(texts, lines);
+    ASSERT_TRUE(why.empty()) << why;
+    independent = *dump;
+    expectLines(e2e::paragraphTexts(independent.paragraphs), lines);
   }
 
   static void expectLines(const std::vector<std::string>& got,
@@ -134,11 +65,11 @@ class OutputDocumentTest : public ::testing::Test {
 
   // The format of paragraph `i` as python-docx sees it, "" when it is not there.
   std::string format(std::size_t i) const {
-    return i < independent.size() ? independent[i].format : "";
+    return i < independent.formats.size() ? independent.formats[i] : "";
   }
 
   e2e::TempFolder folder{"output_documents"};
-  std::vector<Paragraph> independent;
+  e2e::DocxDump independent;
 };
 
 const std::string kRegular8 = "Courier New|8|0|0";
@@ -184,7 +115,7 @@ TEST_F(OutputDocumentTest, UsageChange) {
       "",
   };
   produce(29, e2e::usageChangeOutput(), lines, e2e::usageChangeLabels());
-  if (independent.empty()) return;
+  if (independent.paragraphs.empty()) return;
   EXPECT_EQ(format(0), "Courier New|10|1|0");
   EXPECT_EQ(format(3), kHeading8);
   EXPECT_EQ(format(4), kRegular8);
@@ -210,7 +141,7 @@ TEST_F(OutputDocumentTest, RationCosting) {
       "",
   };
   produce(30, e2e::rationCostingOutput(), lines);
-  if (independent.empty()) return;
+  if (independent.paragraphs.empty()) return;
   EXPECT_EQ(format(3), kHeading8);
   EXPECT_EQ(format(4), kRegular8);
 }
@@ -255,7 +186,7 @@ TEST_F(OutputDocumentTest, GroupedSolutions) {
       "",
   };
   produce(31, e2e::groupedSolutionsOutput(), lines);
-  if (independent.empty()) return;
+  if (independent.paragraphs.empty()) return;
   EXPECT_EQ(format(3), "Courier New|11|1|0");
   EXPECT_EQ(format(4), kHeading8);
   EXPECT_EQ(format(5), kRegular8);
@@ -310,7 +241,7 @@ TEST_F(OutputDocumentTest, WeightedCost) {
       kWeighted + "      $210.00",
   };
   produce(32, e2e::weightedCostOutput(), lines);
-  if (independent.empty()) return;
+  if (independent.paragraphs.empty()) return;
   EXPECT_EQ(format(3), "Courier New|9|1|1");
   EXPECT_EQ(format(4), "Courier New|9|0|0");
   EXPECT_EQ(format(6), "Courier New|9|1|0");

@@ -1,18 +1,32 @@
 // orvex01 whose report file cannot be written, or whose messages cannot be: the run still ends
 // in order (dragging back on, no temporary file left) with a non-zero status, instead of being
-// ended by SIGXFSZ or SIGPIPE.
+// ended by SIGXFSZ or SIGPIPE. A signal in the middle of the report write: SIGKILL leaves no
+// report (never a truncated one) and the next run clears what it left; SIGTERM waits until the
+// report is written.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
+#include "tests/e2e/docx_read.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tools/demo_content.h"
 
 #ifndef ORVEX01_PATH
 #error "the build names the orvex01 program"
 #endif
+#ifndef HOLD_WRITE_LIBRARY
+#error "the build names the library that holds the report write"
+#endif
+
+extern char** environ;
 
 namespace {
 
@@ -21,8 +35,106 @@ namespace fs = std::filesystem;
 struct Report {
   int number;
   const char* file;
+  const char* temporary;  // what the name of its temporary file contains
 };
-constexpr Report kReports[] = {{1, "Book1.xlsx"}, {21, "Document1.docx"}};
+constexpr Report kReports[] = {{1, "Book1.xlsx", ".Book.xlsx.tmp"},
+                               {21, "Document1.docx", ".Document.docx.tmp"}};
+
+// orvex01 started with the write hold preloaded, stopped inside the write of the report's
+// temporary file until release().
+class HeldRun {
+ public:
+  explicit HeldRun(const Report& r) {
+    // A program that ended before reading its release must not end the test.
+    ::signal(SIGPIPE, SIG_IGN);
+    int notify[2], go[2];
+    if (::pipe(notify) != 0 || ::pipe(go) != 0) return;
+    // A sanitizer build's runtime would otherwise refuse a library loaded before it.
+    const std::string asan = "ASAN_OPTIONS=";
+    std::string asanOptions = asan + "verify_asan_link_order=0";
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) {
+      if (std::string_view(*e).starts_with(asan))
+        asanOptions = *e + std::string(":verify_asan_link_order=0");
+      else
+        env.emplace_back(*e);
+    }
+    env.push_back(asanOptions);
+    env.push_back("XDG_CONFIG_HOME=" + fs::absolute("config").string());
+    env.push_back("LD_PRELOAD=" HOLD_WRITE_LIBRARY);
+    env.push_back(std::string("ORVEX_HOLD_NAME=") + r.temporary);
+    env.push_back("ORVEX_HOLD_NOTIFY=" + std::to_string(notify[1]));
+    env.push_back("ORVEX_HOLD_GO=" + std::to_string(go[0]));
+    std::vector<char*> envp;
+    for (std::string& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    char* argv[] = {const_cast<char*>(ORVEX01_PATH), nullptr};
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(notify[0]);
+      ::close(go[1]);
+      const int in = ::open("/dev/null", O_RDONLY);
+      const int out = ::open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(in, 0);
+      ::dup2(out, 1);
+      ::dup2(out, 2);
+      ::execve(ORVEX01_PATH, argv, envp.data());
+      ::_exit(127);
+    }
+    ::close(notify[1]);
+    ::close(go[0]);
+    notify_ = notify[0];
+    go_ = go[1];
+  }
+  ~HeldRun() {
+    if (notify_ >= 0) ::close(notify_);
+    release();
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  // True once the program stands inside the write (false if it ended without getting there).
+  bool held() {
+    char c;
+    return pid_ > 0 && ::read(notify_, &c, 1) == 1;
+  }
+  void signal(int number) { ::kill(pid_, number); }
+  void release() {
+    if (go_ >= 0) {
+      if (pid_ > 0) (void)::write(go_, "g", 1);
+      ::close(go_);
+      go_ = -1;
+    }
+  }
+  // The wait status of the program.
+  int wait() {
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int notify_ = -1;
+  int go_ = -1;
+};
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The report reads back whole: every cell or every paragraph of the demo report is there.
+bool readsWhole(const Report& r) {
+  std::string why;
+  if (r.number == 1) {
+    const auto cells = e2e::readWithOurReader(r.file, why);
+    return cells && cells->count("A1") != 0;
+  }
+  return e2e::readDocxOurselves(r.file).size() > 10;
+}
 
 class RunEnding : public ::testing::Test {
  protected:
@@ -55,10 +167,10 @@ TEST_F(RunEnding, AFileSizeLimitFailsTheWriteWithAMessageAndStatus1) {
     SCOPED_TRACE(r.file);
     report(r.number);
     std::string out;
-    const int status = e2e::runCommand(
-        "bash -c \"(ulimit -f 1; XDG_CONFIG_HOME=\\\"$PWD/config\\\" exec " +
-            std::string(ORVEX01_PATH) + " </dev/null) 2>&1\"",
-        &out);
+    const int status =
+        e2e::runCommand("bash -c \"(ulimit -f 1; XDG_CONFIG_HOME=\\\"$PWD/config\\\" exec " +
+                            std::string(ORVEX01_PATH) + " </dev/null) 2>&1\"",
+                        &out);
     EXPECT_EQ(status, 1) << out;
     EXPECT_NE(out.find("write: "), std::string::npos) << out;
     EXPECT_NE(out.find("File too large"), std::string::npos) << out;
@@ -82,10 +194,58 @@ TEST_F(RunEnding, AClosedStderrPipeGivesStatus1AndTheReport) {
         "sys.exit(subprocess.call([sys.argv[1]], stdin=subprocess.DEVNULL,\n"
         "                         stdout=subprocess.DEVNULL, stderr=w, env=env))\n";
     std::ofstream("closed_pipe.py") << script;
-    const int status = e2e::runCommand("/usr/bin/python3 closed_pipe.py " +
-                                       std::string(ORVEX01_PATH) + " 2>&1");
+    const int status =
+        e2e::runCommand("/usr/bin/python3 closed_pipe.py " + std::string(ORVEX01_PATH) + " 2>&1");
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(fs::exists(r.file));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    EXPECT_NE(dragging().find("dragfullwindows=1"), std::string::npos) << dragging();
+    fs::remove(r.file);
+  }
+}
+
+// Killed while the report is written: no report, never a truncated one; the next run writes it
+// whole and removes the temporary file the killed one left.
+TEST_F(RunEnding, AKillDuringTheReportWriteLeavesNoReportAndTheNextRunClearsUp) {
+  for (const Report& r : kReports) {
+    SCOPED_TRACE(r.file);
+    report(r.number);
+    {
+      HeldRun run(r);
+      ASSERT_TRUE(run.held()) << slurp("run.log");
+      run.signal(SIGKILL);
+      const int status = run.wait();
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }
+    EXPECT_FALSE(fs::exists(r.file));
+    const std::vector<std::string> left = leftovers();
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(left[0].find(r.temporary), std::string::npos) << left[0];
+
+    std::string out;
+    const int status = e2e::runCommand(
+        "XDG_CONFIG_HOME=\"$PWD/config\" " + std::string(ORVEX01_PATH) + " </dev/null 2>&1", &out);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(readsWhole(r));
+    EXPECT_EQ(leftovers(), std::vector<std::string>{});
+    fs::remove(r.file);
+  }
+}
+
+// SIGTERM while the report is written waits for the write: the report is there, whole, and
+// the status tells of the signal.
+TEST_F(RunEnding, SigtermDuringTheReportWriteStillLeavesTheReport) {
+  for (const Report& r : kReports) {
+    SCOPED_TRACE(r.file);
+    report(r.number);
+    HeldRun run(r);
+    ASSERT_TRUE(run.held()) << slurp("run.log");
+    run.signal(SIGTERM);
+    run.release();
+    const int status = run.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + SIGTERM) << status << "\n"
+                                                                           << slurp("run.log");
+    EXPECT_TRUE(readsWhole(r));
     EXPECT_EQ(leftovers(), std::vector<std::string>{});
     EXPECT_NE(dragging().find("dragfullwindows=1"), std::string::npos) << dragging();
     fs::remove(r.file);

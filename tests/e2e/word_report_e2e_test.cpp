@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <zip.h>
 
 #include <algorithm>
 #include <array>
@@ -12,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <pugixml.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "platform/text/cp1252.h"
 #include "reports/word/conventions.h"
 #include "reports/word/solution_lines.h"
+#include "tests/e2e/docx_read.h"
 #include "tools/data_set.h"
 
 namespace {
@@ -81,72 +80,7 @@ demo::DataSet fixture(const std::array<std::uint8_t, 10>& options) {
   return d;
 }
 
-struct Paragraph {
-  int breaks = 0;
-  std::string text;  // Windows-1252
-  bool operator==(const Paragraph&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Paragraph& p) {
-  return os << "[" << p.breaks << "] \"" << text::toUtf8(p.text) << "\"";
-}
-
-std::string unescape(std::string_view s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::stringstream ss(line);
-  for (std::string field; std::getline(ss, field, '\t');) out.push_back(field);
-  if (!line.empty() && line.back() == '\t') out.emplace_back();
-  return out;
-}
-
-// Our own reading: the body's paragraphs straight from word/document.xml.
-std::vector<Paragraph> ourParagraphs(const fs::path& docx) {
-  std::vector<Paragraph> out;
-  int error = 0;
-  zip_t* archive = zip_open(docx.c_str(), ZIP_RDONLY, &error);
-  if (!archive) return out;
-  zip_stat_t st;
-  std::string xml;
-  if (zip_stat(archive, "word/document.xml", 0, &st) == 0) {
-    if (zip_file_t* f = zip_fopen(archive, "word/document.xml", 0)) {
-      xml.resize(st.size);
-      xml.resize(
-          static_cast<std::size_t>(std::max<zip_int64_t>(0, zip_fread(f, xml.data(), st.size))));
-      zip_fclose(f);
-    }
-  }
-  zip_close(archive);
-  pugi::xml_document doc;
-  if (!doc.load_string(xml.c_str())) return out;
-  for (const pugi::xpath_node& p : doc.select_nodes("//w:body/w:p")) {
-    Paragraph para;
-    for (const pugi::xpath_node& t : p.node().select_nodes(".//w:t"))
-      para.text += text::fromUtf8(t.node().text().get());
-    para.breaks = static_cast<int>(p.node().select_nodes(".//w:br[@w:type='page']").size());
-    out.push_back(para);
-  }
-  return out;
-}
-
-struct Independent {
-  std::vector<std::string> page;
-  std::vector<std::vector<std::string>> header, footer;
-  std::vector<Paragraph> paragraphs;
-  std::vector<std::string> formats;  // per paragraph
-};
+using e2e::DocParagraph;
 
 int run(const std::string& command) {
   const int status = std::system(command.c_str());
@@ -196,34 +130,6 @@ class WordReportRun : public ::testing::Test {
     EXPECT_FALSE(fs::exists(dir_ / "Document2.docx"));
   }
 
-  // Debian's python3 with python3-docx; false (with the reason) when it cannot be used.
-  bool readIndependently(Independent& out, std::string& why) {
-    const std::string command = "/usr/bin/python3 '" WORD_DOCX_DUMP "' '" +
-                                (dir_ / "Document1.docx").string() + "' >dump.txt 2>dump.err";
-    const int rc = run(command);
-    if (rc == 77 || rc == 127 || !fs::exists("/usr/bin/python3")) {
-      why = "python3-docx is not installed for /usr/bin/python3";
-      return false;
-    }
-    EXPECT_EQ(rc, 0) << slurp(dir_ / "dump.err");
-    std::ifstream in(dir_ / "dump.txt", std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
-      std::vector<std::string> f = split(line);
-      if (f.empty()) continue;
-      for (std::string& field : f) field = unescape(field);
-      if (f[0] == "page") {
-        out.page.assign(f.begin() + 1, f.end());
-      } else if (f[0] == "header" || f[0] == "footer") {
-        f[1] = text::fromUtf8(f[1]);
-        (f[0] == "header" ? out.header : out.footer).emplace_back(f.begin() + 1, f.end());
-      } else if (f[0] == "para" && f.size() >= 3) {
-        out.paragraphs.push_back({std::stoi(f[1]), text::fromUtf8(f[2])});
-        out.formats.push_back(f.size() > 3 ? f[3] : "");
-      }
-    }
-    return true;
-  }
-
   fs::path previous_, dir_;
   std::int64_t day_ = 0;
 };
@@ -250,7 +156,7 @@ std::string heading(bool kilos, bool precios, bool sombra) {
 }
 
 // The body the fixture's two formulas give with the options `on` (element n at [n - 1]).
-std::vector<Paragraph> expectedBody(const std::array<std::uint8_t, 10>& on, std::int64_t day) {
+std::vector<DocParagraph> expectedBody(const std::array<std::uint8_t, 10>& on, std::int64_t day) {
   const bool sombra = on[1], precios = on[2], kilos = on[3];
   const double batch = kilos ? 1000 : 0;
   const auto used = [&](std::int16_t code, const char* name, double sol, double precio) {
@@ -266,7 +172,7 @@ std::vector<Paragraph> expectedBody(const std::array<std::uint8_t, 10>& on, std:
   // The totals pass counts every line, the unavailable one too, at the stored prices.
   const double average = (65.0 * 88 + 34 * 89 + 1 * 90 + 0 * 25 + 3 * 99) / 103;
   const double adjusted = (130 + 136 + 25 + 0 + 1.5) * 88 / average;
-  std::vector<Paragraph> p;
+  std::vector<DocParagraph> p;
   for (const std::string& t :
        {complejo,
         empresa,
@@ -335,16 +241,18 @@ TEST_F(WordReportRun, ReportNumberAndOptionsGiveTheDocument) {
     produce(c.options, c.reporte);
     if (HasFatalFailure() || IsSkipped()) return;
     const fs::path docx = dir_ / "Document1.docx";
-    const std::vector<Paragraph> expected = expectedBody(c.options, day_);
-    EXPECT_EQ(ourParagraphs(docx), expected);
+    const std::vector<DocParagraph> expected = expectedBody(c.options, day_);
+    EXPECT_EQ(e2e::readDocxOurselves(docx.string()), expected);
 
-    Independent read;
     std::string why;
-    if (!readIndependently(read, why)) {
+    const auto dump = e2e::readDocxWithPythonDocx(docx.string(), why);
+    if (!dump) {
       if (std::getenv("CI")) FAIL() << why;
       std::cerr << "skipping the independent reading: " << why << '\n';
       continue;
     }
+    ASSERT_TRUE(why.empty()) << why;
+    const e2e::DocxDump& read = *dump;
     EXPECT_EQ(read.paragraphs, expected);
     EXPECT_EQ(read.page,
               (std::vector<std::string>{"595.3", "841.9", "0", "100", "100", "40", "25"}));

@@ -14,28 +14,6 @@ namespace e2e {
 
 namespace {
 
-std::string unescape(const std::string& s) {
-  std::string out;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] != '\\' || i + 1 == s.size()) {
-      out += s[i];
-      continue;
-    }
-    const char c = s[++i];
-    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
-  }
-  return out;
-}
-
-std::vector<std::string> split(const std::string& line) {
-  std::vector<std::string> out;
-  std::string field;
-  std::istringstream in(line);
-  while (std::getline(in, field, '\t')) out.push_back(field);
-  if (!line.empty() && line.back() == '\t') out.emplace_back();
-  return out;
-}
-
 std::string quotedArg(const std::string& s) {
   std::string out = "'";
   for (char c : s) {
@@ -91,10 +69,16 @@ std::optional<StyledBook> readWithOpenpyxl(const std::string& path, std::string&
   std::istringstream lines(out);
   std::string line;
   while (std::getline(lines, line)) {
-    const std::vector<std::string> f = split(line);
+    const std::vector<std::string> f = dumpFields(line);
     if (f.size() == 10 && f[0] == "cell") {
-      book.cells[f[1]] = {unescape(f[2]), unescape(f[3]), unescape(f[4]), f[5] == "1",
-                          f[6],           f[7],           f[8],           f[9]};
+      book.cells[f[1]] = {unescapeDumpField(f[2]),
+                          unescapeDumpField(f[3]),
+                          unescapeDumpField(f[4]),
+                          f[5] == "1",
+                          f[6],
+                          f[7],
+                          f[8],
+                          f[9]};
     } else if (f.size() == 3 && f[0] == "width") {
       book.widths[f[1]] = std::strtod(f[2].c_str(), nullptr);
     } else if (f.size() == 2 && f[0] == "merge") {
@@ -131,6 +115,28 @@ TempFolder::~TempFolder() {
   std::error_code ec;
   if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
   std::filesystem::remove_all(path_, ec);
+}
+
+std::string unescapeDumpField(std::string_view s) {
+  std::string out;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    out += c == 't' ? '\t' : c == 'r' ? '\r' : c == 'n' ? '\n' : c;
+  }
+  return out;
+}
+
+std::vector<std::string> dumpFields(const std::string& line) {
+  std::vector<std::string> out;
+  std::string field;
+  std::istringstream in(line);
+  while (std::getline(in, field, '\t')) out.push_back(field);
+  if (!line.empty() && line.back() == '\t') out.emplace_back();
+  return out;
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sheet/read/workbook_reader.h"
@@ -56,5 +57,10 @@ class TempFolder {
   std::string path_;
   std::string previous_;
 };
+
+// One line of a dump script's output: its tab-separated fields as written, and a field with
+// the script's escapes (\\ \t \r \n) undone.
+std::vector<std::string> dumpFields(const std::string& line);
+std::string unescapeDumpField(std::string_view field);
 
 }  // namespace e2e

@@ -7,6 +7,7 @@
 
 #include "platform/text/cp1252.h"
 #include "tests/office/word_fixture.h"
+#include "tests/platform/doc/tiny_png.h"
 
 namespace office {
 namespace {
@@ -16,10 +17,35 @@ struct Case {
   std::function<std::string(MSWORDCLASS&)> run;  // the operation's answer as text
   std::vector<std::string> sent;
   std::string answer;
+  std::string typed = {};  // typed into the new document before the operation
+  // The active document's main text afterwards (see shown()); not checked when empty.
+  std::string shows = {};
+  std::function<void(doc::Session&)> setUp = {};  // after typing, before the operation
 };
 
 std::string num(std::int64_t v) {
   return std::to_string(v);
+}
+
+// The main text with "|" for a paragraph mark, "#" for the mark that ends a section, "[" and
+// "]" around the selection or "^" at the insertion point, a merge field as its name in
+// chevrons and a picture as "@".
+std::string shown(const doc::Story& st) {
+  std::string out;
+  const std::size_t a = st.selectionStart(), b = st.selectionEnd();
+  for (std::size_t i = 0; i < st.size(); ++i) {
+    if (i == a) out += a == b ? "^" : "[";
+    if (i == b && a != b) out += "]";
+    const auto [para, offset] = st.locate(i);
+    const doc::Paragraph& p = st.paragraphs()[para];
+    if (offset == p.length()) {
+      out += p.sectionEnd ? "#" : "|";
+      continue;
+    }
+    const std::string c = st.text(i, i + 1);
+    out += c == "\x01" ? "@" : text::toUtf8(c);
+  }
+  return out;
 }
 
 class WordOperationsTest : public WordClassTest {
@@ -29,8 +55,16 @@ class WordOperationsTest : public WordClassTest {
       SCOPED_TRACE(c->name);
       MSWORDCLASS w;
       start(w, version);
+      if (!c->typed.empty()) {
+        w.SENDTEXT(c->typed);
+        ole::oleControl(&window_, 2).clearTranscript();
+      }
+      if (c->setUp) c->setUp(server_->session());
       EXPECT_EQ(c->run(w), c->answer);
       EXPECT_EQ(calls(), c->sent);
+      if (!c->shows.empty()) {
+        EXPECT_EQ(shown(server_->session().active->main), c->shows);
+      }
       ole::releaseControls(&window_);
       ole::shutdownServers();
     }
@@ -182,23 +216,63 @@ TEST_F(WordOperationsTest, DocumentsFilesAndPrinting) {
 }
 
 TEST_F(WordOperationsTest, CursorTablesAndPictures) {
+  const TempDir dir;
+  const std::string png = dir.write("p.png", doc_test::tinyPng(96, 48));
+  const std::string bad = dir.write("bad.png", "\x89PNG\r\n\x1A\nnot really");
   const Case cases[] = {
-      {"CURSORUP, selecting 7 sends 1",
+      {"CURSORUP, selecting 7 sends 1 and extends two lines up",
        [](MSWORDCLASS& w) { return num(w.CURSORUP(2, 5, 7)); },
-       {"read Selection.MoveUp(5,2,1) -> " + kFailed},
-       "0"},
-      {"CURSORDOWN",
-       [](MSWORDCLASS& w) { return num(w.CURSORDOWN(1, 5, 0)); },
-       {"read Selection.MoveDown(5,1,0) -> " + kFailed},
-       "0"},
-      {"CURSORLEFT",
+       {"read Selection.MoveUp(5,2,1) -> 2"},
+       "2",
+       "one\rtwo\rthree",
+       "one[|two|three]|"},
+      {"CURSORDOWN one line, keeping the column",
+       [](MSWORDCLASS& w) {
+         w.GOTOP();
+         w.CURSORRIGHT(1, 1, 0);
+         return num(w.CURSORDOWN(1, 5, 0));
+       },
+       {"read Selection.HomeKey(6) -> 5", "read Selection.MoveRight(1,1,0) -> 1",
+        "read Selection.MoveDown(5,1,0) -> 1"},
+       "1",
+       "ab\rcd",
+       "ab|c^d|"},
+      {"CURSORDOWN past the last line moves nothing",
+       [](MSWORDCLASS& w) { return num(w.CURSORDOWN(5, 5, 0)); },
+       {"read Selection.MoveDown(5,5,0) -> 0"},
+       "0",
+       "ab",
+       "ab^|"},
+      {"CURSORLEFT by characters",
        [](MSWORDCLASS& w) { return num(w.CURSORLEFT(3, 1, 0)); },
-       {"read Selection.MoveLeft(1,3,0) -> " + kFailed},
-       "0"},
-      {"CURSORRIGHT",
-       [](MSWORDCLASS& w) { return num(w.CURSORRIGHT(4, 1, 1)); },
-       {"read Selection.MoveRight(1,4,1) -> " + kFailed},
-       "0"},
+       {"read Selection.MoveLeft(1,3,0) -> 3"},
+       "3",
+       "abcdef",
+       "abc^def|"},
+      {"CURSORRIGHT selecting",
+       [](MSWORDCLASS& w) {
+         w.GOTOP();
+         return num(w.CURSORRIGHT(4, 1, 1));
+       },
+       {"read Selection.HomeKey(6) -> 6", "read Selection.MoveRight(1,4,1) -> 4"},
+       "4",
+       "abcdef",
+       "[abcd]ef|"},
+      {"CURSORRIGHT by words",
+       [](MSWORDCLASS& w) {
+         w.GOTOP();
+         return num(w.CURSORRIGHT(2, 2, 0));
+       },
+       {"read Selection.HomeKey(6) -> 13", "read Selection.MoveRight(2,2,0) -> 2"},
+       "2",
+       "one two three",
+       "one two ^three|"},
+      {"CURSORLEFT by lines is refused",
+       [](MSWORDCLASS& w) { return num(w.CURSORLEFT(1, 5, 0)); },
+       {"read Selection.MoveLeft(5,1,0) -> " + kFailed},
+       "0",
+       "ab",
+       "ab^|"},
       {"GOBOTTOM answers the characters moved",
        [](MSWORDCLASS& w) {
          w.SENDTEXT("ab\rcd");
@@ -208,147 +282,317 @@ TEST_F(WordOperationsTest, CursorTablesAndPictures) {
        {"read Selection.TypeText(\"ab\rcd\") -> ", "read Selection.HomeKey(6) -> 5",
         "read Selection.EndKey(6) -> 5"},
        "5"},
-      {"CREATETABLE with autofit",
+      {"CREATETABLE with autofit: the two lines above become a table",
        [](MSWORDCLASS& w) {
-         w.CREATETABLE(16, 3, 1);
+         w.CREATETABLE(16, 2, 1);
          return "";
        },
-       {"read Application.Selection.MoveUp(5,3,1) -> " + kFailed,
-        "read Application.Selection.ConvertToTable(1,,,,16) -> " + kFailed,
-        "read Application.Selection.Cells.AutoFit -> " + kFailed,
-        "read Application.Selection.MoveDown(5,1) -> " + kFailed},
-       ""},
+       {"read Application.Selection.MoveUp(5,2,1) -> 2",
+        "read Application.Selection.ConvertToTable(1,,,,16) -> ",
+        "read Application.Selection.Cells.AutoFit -> ",
+        "read Application.Selection.MoveDown(5,1) -> 1"},
+       "",
+       "top\ra\tb\rc\td\r",
+       "top|a|b|c|d|^|"},
       {"CREATETABLE with autofit 2 does not autofit",
        [](MSWORDCLASS& w) {
-         w.CREATETABLE(0, 2, 2);
+         w.CREATETABLE(0, 1, 2);
          return "";
        },
-       {"read Application.Selection.MoveUp(5,2,1) -> " + kFailed,
+       {"read Application.Selection.MoveUp(5,1,1) -> 1",
+        "read Application.Selection.ConvertToTable(1,,,,0) -> ",
+        "read Application.Selection.MoveDown(5,1) -> 1"},
+       "",
+       "x\ty\tz\r",
+       "x|y|z|^|"},
+      {"CREATETABLE over lines already in a table is refused",
+       [](MSWORDCLASS& w) {
+         w.CREATETABLE(0, 1, 1);
+         w.CURSORUP(1, 5, 0);
+         w.CREATETABLE(0, 1, 1);
+         return "";
+       },
+       {"read Application.Selection.MoveUp(5,1,1) -> 1",
+        "read Application.Selection.ConvertToTable(1,,,,0) -> ",
+        "read Application.Selection.Cells.AutoFit -> ",
+        "read Application.Selection.MoveDown(5,1) -> 1", "read Selection.MoveUp(5,1,0) -> 1",
+        "read Application.Selection.MoveUp(5,1,1) -> 0",
         "read Application.Selection.ConvertToTable(1,,,,0) -> " + kFailed,
-        "read Application.Selection.MoveDown(5,1) -> " + kFailed},
-       ""},
-      {"INSERTIMAGE: the name as the caller quoted it, clipped",
+        "read Application.Selection.Cells.AutoFit -> ",
+        "read Application.Selection.MoveDown(5,1) -> 1"},
+       "",
+       "x\ty\r",
+       "x|y|^|"},
+      {"INSERTIMAGE: the name as the caller quoted it, clipped; a missing file is refused",
        [](MSWORDCLASS& w) {
          w.INSERTIMAGE("\"/nowhere/p.png\"   ", 0, 1);
          return "";
        },
        {"read Selection.InLineShapes.AddPicture(\"/nowhere/p.png\",0,1) -> " + kFailed},
-       ""},
+       "",
+       "ab",
+       "ab^|"},
+      {"INSERTIMAGE of a PNG at the insertion point",
+       [&](MSWORDCLASS& w) {
+         w.CURSORLEFT(1, 1, 0);
+         w.INSERTIMAGE("\"" + png + "\"", 0, 1);
+         return "";
+       },
+       {"read Selection.MoveLeft(1,1,0) -> 1",
+        "read Selection.InLineShapes.AddPicture(\"" + png + "\",0,1) -> "},
+       "",
+       "ab",
+       "a@^b|"},
+      {"INSERTIMAGE of a damaged picture, or linked and not saved, is refused",
+       [&](MSWORDCLASS& w) {
+         w.INSERTIMAGE("\"" + bad + "\"", 0, 1);
+         w.INSERTIMAGE("\"" + png + "\"", 1, 0);
+         return "";
+       },
+       {"read Selection.InLineShapes.AddPicture(\"" + bad + "\",0,1) -> " + kFailed,
+        "read Selection.InLineShapes.AddPicture(\"" + png + "\",1,0) -> " + kFailed},
+       "",
+       "ab",
+       "ab^|"},
   };
   check(std::begin(cases), std::end(cases));
 }
 
 TEST_F(WordOperationsTest, SearchReplaceAndReadText) {
-  const std::vector<std::string> searchSettings = {
-      "read Selection.Find.ClearFormatting -> " + kFailed,
-      "write Selection.Find.Text := a\"b ",
-      "write Selection.Find.Forward := 0",
-      "write Selection.Find.Wrap := 1",
-      "write Selection.Find.Format := 0",
-      "write Selection.Find.MatchCase := 2",
-      "write Selection.Find.MatchWholeWord := 3",
-      "write Selection.Find.MatchWildcards := 4",
-      "write Selection.Find.MatchSoundsLike := 5",
-      "write Selection.Find.MatchAllWordForms := 6",
+  const std::vector<std::string> refusedSearch = {
+      "read Selection.Find.ClearFormatting -> ",   "write Selection.Find.Text := a\"b ",
+      "write Selection.Find.Forward := 0",         "write Selection.Find.Wrap := 1",
+      "write Selection.Find.Format := 0",          "write Selection.Find.MatchCase := 2",
+      "write Selection.Find.MatchWholeWord := 3",  "write Selection.Find.MatchWildcards := 4",
+      "write Selection.Find.MatchSoundsLike := 5", "write Selection.Find.MatchAllWordForms := 6",
       "read Selection.Find.Execute -> " + kFailed};
   std::vector<std::string> fromTop = {"read Selection.HomeKey(6) -> 0"};
-  fromTop.insert(fromTop.end(), searchSettings.begin(), searchSettings.end());
+  fromTop.insert(fromTop.end(), refusedSearch.begin(), refusedSearch.end());
+  auto plainSearch = [](const std::string& text, const char* found) {
+    return std::vector<std::string>{"read Selection.Find.ClearFormatting -> ",
+                                    "write Selection.Find.Text := " + text,
+                                    "write Selection.Find.Forward := 1",
+                                    "write Selection.Find.Wrap := 1",
+                                    "write Selection.Find.Format := 0",
+                                    "write Selection.Find.MatchCase := 0",
+                                    "write Selection.Find.MatchWholeWord := 0",
+                                    "write Selection.Find.MatchWildcards := 0",
+                                    "write Selection.Find.MatchSoundsLike := 0",
+                                    "write Selection.Find.MatchAllWordForms := 0",
+                                    std::string("read Selection.Find.Execute -> ") + found};
+  };
+  std::vector<std::string> twice = {"read Selection.HomeKey(6) -> 11"};
+  for (const auto& t : plainSearch("a\"b", "-1")) twice.push_back(t);
+  for (const auto& t : plainSearch("a\"b", "-1")) twice.push_back(t);
+  auto markAt = [](std::size_t start, std::size_t end) {
+    return [start, end](doc::Session& s) { s.active->main.setBookmark("m\"k", start, end); };
+  };
   const Case cases[] = {
-      {"SEARCH from the insertion point",
-       [](MSWORDCLASS& w) { return num(w.SEARCH("a\"b ", 1, 0, 0, 2, 3, 4, 5, 6)); },
-       searchSettings, "0"},
-      {"SEARCH from the top",
+      {"SEARCH with matching the word processor cannot do is refused",
+       [](MSWORDCLASS& w) { return num(w.SEARCH("a\"b ", 1, 0, 0, 2, 3, 4, 5, 6)); }, refusedSearch,
+       "0"},
+      {"SEARCH from the top, refused",
        [](MSWORDCLASS& w) { return num(w.SEARCH("a\"b ", 1, 0, 9, 2, 3, 4, 5, 6)); }, fromTop, "0"},
-      {"REPLACE text form, quotes doubled",
+      {"SEARCH wrapping round selects the text found",
+       [](MSWORDCLASS& w) { return num(w.SEARCH("a\"b", 1, 1, 0, 0, 0, 0, 0, 0)); },
+       plainSearch("a\"b", "-1"), "1", "x a\"b y A\"B", "x [a\"b] y A\"B|"},
+      {"SEARCH again finds the next one",
+       [](MSWORDCLASS& w) {
+         w.SEARCH("a\"b", 1, 1, 1, 0, 0, 0, 0, 0);
+         return num(w.SEARCH("a\"b", 1, 1, 0, 0, 0, 0, 0, 0));
+       },
+       twice, "1", "x a\"b y A\"B", "x a\"b y [A\"B]|"},
+      {"SEARCH of an absent text leaves the selection",
+       [](MSWORDCLASS& w) { return num(w.SEARCH("zz", 1, 1, 0, 0, 0, 0, 0, 0)); },
+       plainSearch("zz", "0"), "0", "ab", "ab^|"},
+      {"REPLACE text form, quotes doubled, every occurrence",
        [](MSWORDCLASS& w) { return num(w.REPLACE("a\"b", "c\"d", 0, 0)); },
        {"write ActiveWindow.ActivePane.View.SeekView := 0",
-        "read ActiveDocument.Content.Find.Execute(\"a\"\"b\",0,0,0,0,0,1,1,0,\"c\"\"d\",2) -> " +
-            kFailed},
-       "0"},
-      {"REPLACE text form in the header",
-       [](MSWORDCLASS& w) { return num(w.REPLACE("a", "b", 0, 1)); },
+        "read ActiveDocument.Content.Find.Execute(\"a\"\"b\",0,0,0,0,0,1,1,0,\"c\"\"d\",2) -> -1"},
+       "1",
+       "a\"b and A\"B.",
+       "c\"d and c\"d.^|"},
+      {"REPLACE text form from the header replaces in the main text",
+       [](MSWORDCLASS& w) { return num(w.REPLACE("a", "bb", 0, 1)); },
        {"write ActiveWindow.ActivePane.View.SeekView := 9",
         "write ActiveWindow.ActivePane.View.SeekView := 0",
-        "read ActiveDocument.Content.Find.Execute(\"a\",0,0,0,0,0,1,1,0,\"b\",2) -> " + kFailed},
-       "0"},
+        "read ActiveDocument.Content.Find.Execute(\"a\",0,0,0,0,0,1,1,0,\"bb\",2) -> -1"},
+       "1",
+       "xa",
+       "xbb^|"},
+      {"REPLACE of an absent text answers 0",
+       [](MSWORDCLASS& w) { return num(w.REPLACE("q", "r", 0, 0)); },
+       {"write ActiveWindow.ActivePane.View.SeekView := 0",
+        "read ActiveDocument.Content.Find.Execute(\"q\",0,0,0,0,0,1,1,0,\"r\",2) -> 0"},
+       "0",
+       "ab",
+       "ab^|"},
       {"REPLACE bookmark form in the main text",
        [](MSWORDCLASS& w) { return num(w.REPLACE("m\"k", "x\"y", 1, 0)); },
-       {"read Selection.GoTo(,,,\"m\"\"k\") -> " + kFailed,
-        "read WordBasic.Insert(\"x\"\"y\") -> " + kFailed,
+       {"read Selection.GoTo(,,,\"m\"\"k\") -> Range#2", "read WordBasic.Insert(\"x\"\"y\") -> ",
         "write ActiveWindow.ActivePane.View.SeekView := 0"},
-       "0"},
-      {"REPLACE bookmark form in the footer",
-       [](MSWORDCLASS& w) { return num(w.REPLACE("mk", "x", 1, 2)); },
+       "0",
+       "Dear X,",
+       "Dear x\"y^,|",
+       markAt(5, 6)},
+      {"REPLACE bookmark form from the footer finds the bookmark in the main text",
+       [](MSWORDCLASS& w) { return num(w.REPLACE("M\"K", "x", 1, 2)); },
        {"write ActiveWindow.ActivePane.View.SeekView := 10",
-        "read Selection.GoTo(,,,\"mk\") -> " + kFailed,
-        "read WordBasic.Insert(\"x\") -> " + kFailed,
+        "read Selection.GoTo(,,,\"M\"\"K\") -> Range#2", "read WordBasic.Insert(\"x\") -> ",
         "write ActiveWindow.ActivePane.View.SeekView := 0"},
-       "0"},
-      {"REPLACE with where 3 does not move",
-       [](MSWORDCLASS& w) { return num(w.REPLACE("mk", "x", 1, 3)); },
-       {"read Selection.GoTo(,,,\"mk\") -> " + kFailed,
-        "read WordBasic.Insert(\"x\") -> " + kFailed,
+       "0",
+       "ab",
+       "ax^|",
+       markAt(1, 2)},
+      {"REPLACE with where 3 does not move; an empty bookmark takes the text",
+       [](MSWORDCLASS& w) { return num(w.REPLACE("m\"k", "x", 1, 3)); },
+       {"read Selection.GoTo(,,,\"m\"\"k\") -> Range#2", "read WordBasic.Insert(\"x\") -> ",
         "write ActiveWindow.ActivePane.View.SeekView := 0"},
-       "0"},
+       "0",
+       "ab",
+       "ax^b|",
+       markAt(1, 1)},
+      {"REPLACE at a bookmark that does not exist types at the insertion point",
+       [](MSWORDCLASS& w) { return num(w.REPLACE("none", "x", 1, 0)); },
+       {"read Selection.GoTo(,,,\"none\") -> " + kFailed, "read WordBasic.Insert(\"x\") -> ",
+        "write ActiveWindow.ActivePane.View.SeekView := 0"},
+       "0",
+       "ab",
+       "abx^|"},
       {"READTEXT of a range",
        [](MSWORDCLASS& w) { return w.READTEXT(1, 5); },
-       {"read ActiveDocument.Range(1,5) -> " + kFailed,
-        "read GetPropertyFailed.Text -> " + kFailed + " [locked]"},
-       kFailed},
+       {"read ActiveDocument.Range(1,5) -> Range#2", "read Range#2.Text -> ello [locked]"},
+       "ello",
+       "hello world"},
       {"READTEXT of the whole document",
        [](MSWORDCLASS& w) { return w.READTEXT(0, 5); },
-       {"read ActiveDocument.Range -> " + kFailed,
+       {"read ActiveDocument.Range -> Range#2", "read Range#2.Text -> hi\rthere\r [locked]"},
+       "hi\rthere\r",
+       "hi\rthere"},
+      {"READTEXT past the end is refused",
+       [](MSWORDCLASS& w) { return w.READTEXT(1, 50); },
+       {"read ActiveDocument.Range(1,50) -> " + kFailed,
         "read GetPropertyFailed.Text -> " + kFailed + " [locked]"},
-       kFailed},
+       kFailed,
+       "hi"},
   };
   check(std::begin(cases), std::end(cases));
 }
 
 TEST_F(WordOperationsTest, MailMerge) {
+  const TempDir dir;
+  const std::string source =
+      dir.write("cli\"ents.txt", "Name\tCity\r\nAna\tLima\r\nBob\t\r\n\"Cy \"\"C\"\"\"\tOslo\r\n");
+  const std::string doubled = std::string(dir.path) + "/cli\"\"ents.txt";
+  std::vector<std::string> findName = {"read Selection.HomeKey(6) -> 0",
+                                       "read Selection.Find.ClearFormatting -> ",
+                                       "write Selection.Find.Text := Name",
+                                       "write Selection.Find.Forward := 1",
+                                       "write Selection.Find.Wrap := 1",
+                                       "write Selection.Find.Format := 0",
+                                       "write Selection.Find.MatchCase := 1",
+                                       "write Selection.Find.MatchWholeWord := 0",
+                                       "write Selection.Find.MatchWildcards := 0",
+                                       "write Selection.Find.MatchSoundsLike := 0",
+                                       "write Selection.Find.MatchAllWordForms := 0"};
+  // The field is named like the text it replaces: the field never matches the search again.
+  std::vector<std::string> selfMatching = findName;
+  selfMatching.front() = "read Selection.HomeKey(6) -> 11";
+  for (const char* t : {"read Selection.Find.Execute -> -1", "read Selection.Start -> 5",
+                        "read Selection.Range -> Range#2",
+                        "read ActiveDocument.Content.Find.Execute(\"Name\") -> -1",
+                        "read ActiveDocument.Fields.Add(Range#2,59,\"Name\") -> ",
+                        "read Selection.Find.ClearFormatting -> "})
+    selfMatching.push_back(t);
+  findName.front() = "read Selection.HomeKey(6) -> 6";
+  for (std::size_t i = 0; i < findName.size(); ++i) selfMatching.push_back(findName[i]);
+  selfMatching.push_back("read Selection.Find.Execute -> 0");
+  const std::vector<std::string> openSource = {
+      "read Application.Version -> 16.0",
+      "read ActiveDocument.MailMerge.OpenDataSource(\"" + doubled + "\") -> "};
+  auto then = [](std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  auto letter = [](doc::Session& s) {
+    doc::Story& st = s.active->main;
+    doc::Run field;
+    field.kind = doc::RunKind::Field;
+    for (const char* name : {"City", "Name"}) {
+      const auto at = st.find(name, {}, 0, 0, st.size());
+      st.select(at->first, at->second);
+      field.text = name;
+      st.insertObject(field);
+    }
+  };
   const Case cases[] = {
-      {"SETMERGETYPE",
+      {"SETMERGETYPE and GETMERGETYPE",
        [](MSWORDCLASS& w) {
-         w.SETMERGETYPE(0);
-         return "";
+         const std::string before = num(w.GETMERGETYPE());
+         w.SETMERGETYPE(3);
+         return before + "," + num(w.GETMERGETYPE());
        },
-       {"write ActiveDocument.MailMerge.MainDocumentType := 0"},
-       ""},
-      {"GETMERGETYPE",
-       [](MSWORDCLASS& w) { return num(w.GETMERGETYPE()); },
-       {"read ActiveDocument.MailMerge.MainDocumentType -> " + kFailed},
-       "0"},
-      {"SETMERGESOURCE, version 9 on: the quoted path",
+       {"read ActiveDocument.MailMerge.MainDocumentType -> -1",
+        "write ActiveDocument.MailMerge.MainDocumentType := 3",
+        "read ActiveDocument.MailMerge.MainDocumentType -> 3"},
+       "-1,3"},
+      {"SETMERGESOURCE, version 9 on: the quoted path; GETMERGESOURCE names it",
+       [&](MSWORDCLASS& w) {
+         w.SETMERGESOURCE(source + "  ");
+         return std::string(text::clip(w.GETMERGESOURCE()));
+       },
+       then(openSource, {"read ActiveDocument.MailMerge.DataSource.Name -> " + source}), source},
+      {"SETMERGESOURCE of a missing file is refused",
        [](MSWORDCLASS& w) {
          w.SETMERGESOURCE("/data/a\"b.txt  ");
-         return "";
+         return std::string(text::clip(w.GETMERGESOURCE()));
        },
        {"read Application.Version -> 16.0",
-        "read ActiveDocument.MailMerge.OpenDataSource(\"/data/a\"\"b.txt\") -> " + kFailed},
-       ""},
-      {"GETMERGESOURCE",
-       [](MSWORDCLASS& w) { return std::string(text::clip(w.GETMERGESOURCE())); },
-       {"read ActiveDocument.MailMerge.DataSource.Name -> " + kFailed},
+        "read ActiveDocument.MailMerge.OpenDataSource(\"/data/a\"\"b.txt\") -> " + kFailed,
+        "read ActiveDocument.MailMerge.DataSource.Name -> " + kFailed},
        kFailed},
-      {"SETMERGERECORDS",
-       [](MSWORDCLASS& w) {
+      {"SETMERGERECORDS and SETMERGEOPTIONS, then EXECUTEMERGE: one section per record",
+       [&](MSWORDCLASS& w) {
+         w.SETMERGESOURCE(source);
          w.SETMERGERECORDS(2, -1);
-         return "";
-       },
-       {"write ActiveDocument.MailMerge.DataSource.FirstRecord := 2",
-        "write ActiveDocument.MailMerge.DataSource.LastRecord := -1"},
-       ""},
-      {"SETMERGEOPTIONS",
-       [](MSWORDCLASS& w) {
          w.SETMERGEOPTIONS(0, 1);
-         return "";
+         const std::string answer = num(w.EXECUTEMERGE(1, 1));
+         return answer + "," + num(w.GETDOCUMENTSCOUNT());
        },
-       {"write ActiveDocument.MailMerge.Destination := 0",
-        "write ActiveDocument.MailMerge.SuppressBlankLines := 1"},
-       ""},
-      {"EXECUTEMERGE refused answers 0",
+       then(openSource,
+            {"write ActiveDocument.MailMerge.DataSource.FirstRecord := 2",
+             "write ActiveDocument.MailMerge.DataSource.LastRecord := -1",
+             "write ActiveDocument.MailMerge.Destination := 0",
+             "write ActiveDocument.MailMerge.SuppressBlankLines := 1",
+             "write ActiveDocument.MailMerge.SuppressBlankLines := 1",
+             "read ActiveDocument.MailMerge.Execute(1) -> ", "read Documents.Count -> 2"}),
+       "1,2", "Dear Name,\rCity\rBye", "^Dear Bob,|Bye#Dear Cy \"C\",|Oslo|Bye|", letter},
+      {"EXECUTEMERGE keeping blank lines",
+       [&](MSWORDCLASS& w) {
+         w.SETMERGESOURCE(source);
+         w.SETMERGERECORDS(2, 2);
+         return num(w.EXECUTEMERGE(0, 0));
+       },
+       then(openSource, {"write ActiveDocument.MailMerge.DataSource.FirstRecord := 2",
+                         "write ActiveDocument.MailMerge.DataSource.LastRecord := 2",
+                         "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
+                         "read ActiveDocument.MailMerge.Execute(0) -> "}),
+       "1", "Dear Name,\rCity\rBye", "^Dear Bob,||Bye|", letter},
+      {"EXECUTEMERGE without a data source answers 0",
        [](MSWORDCLASS& w) { return num(w.EXECUTEMERGE(1, 0)); },
        {"write ActiveDocument.MailMerge.SuppressBlankLines := 0",
         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed},
+       "0"},
+      {"EXECUTEMERGE to the printer is refused and answers 0",
+       [&](MSWORDCLASS& w) {
+         w.SETMERGESOURCE(source);
+         w.SETMERGEOPTIONS(1, 0);
+         return num(w.EXECUTEMERGE(1, 0));
+       },
+       then(openSource, {"write ActiveDocument.MailMerge.Destination := 1",
+                         "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
+                         "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
+                         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed}),
        "0"},
       {"e-mail subject and address field",
        [](MSWORDCLASS& w) {
@@ -359,23 +603,80 @@ TEST_F(WordOperationsTest, MailMerge) {
        },
        {"write ActiveDocument.MailMerge.MailSubject := Subj",
         "write ActiveDocument.MailMerge.MailAddressFieldName := MAIL",
-        "read ActiveDocument.MailMerge.MailSubject -> " + kFailed,
-        "read ActiveDocument.MailMerge.MailAddressFieldName -> " + kFailed},
-       kFailed + kFailed},
+        "read ActiveDocument.MailMerge.MailSubject -> Subj",
+        "read ActiveDocument.MailMerge.MailAddressFieldName -> MAIL"},
+       "SubjMAIL"},
       {"ADDMERGEFIELD of a text that does not occur, in the insertion point's story",
        [](MSWORDCLASS& w) { return num(w.ADDMERGEFIELD("zz", "F", 0, 1, 0, 0, 0)); },
-       {"read Selection.Find.ClearFormatting -> " + kFailed, "write Selection.Find.Text := zz",
+       {"read Selection.Find.ClearFormatting -> ", "write Selection.Find.Text := zz",
         "write Selection.Find.Forward := 1", "write Selection.Find.Wrap := 1",
         "write Selection.Find.Format := 0", "write Selection.Find.MatchCase := 1",
         "write Selection.Find.MatchWholeWord := 0", "write Selection.Find.MatchWildcards := 0",
         "write Selection.Find.MatchSoundsLike := 0", "write Selection.Find.MatchAllWordForms := 0",
-        "read Selection.Find.Execute -> " + kFailed},
-       "0"},
+        "read Selection.Find.Execute -> 0"},
+       "0",
+       "ab",
+       "ab^|"},
+      {"ADDMERGEFIELD of a field named like its text ends after the one replacement",
+       [](MSWORDCLASS& w) { return num(w.ADDMERGEFIELD("Name", "Name", 0, 1, 0, 0, 1)); },
+       selfMatching, "0", "Dear Name,\r", "^Dear \xC2\xABName\xC2\xBB,||"},
   };
   check(std::begin(cases), std::end(cases));
 }
 
+// With a place given, the header and the footer are searched first, in print layout, then the
+// story the insertion point was in.
+TEST_F(WordOperationsTest, MergeFieldsInTheHeaderAndFooter) {
+  auto settings = [](const std::string& home) {
+    return std::vector<std::string>{"read Selection.HomeKey(6) -> " + home,
+                                    "read Selection.Find.ClearFormatting -> ",
+                                    "write Selection.Find.Text := Name",
+                                    "write Selection.Find.Forward := 1",
+                                    "write Selection.Find.Wrap := 1",
+                                    "write Selection.Find.Format := 0",
+                                    "write Selection.Find.MatchCase := 0",
+                                    "write Selection.Find.MatchWholeWord := 0",
+                                    "write Selection.Find.MatchWildcards := 0",
+                                    "write Selection.Find.MatchSoundsLike := 0",
+                                    "write Selection.Find.MatchAllWordForms := 0"};
+  };
+  std::vector<std::string> sent = {"read ActiveWindow.ActivePane.View.SeekView -> 0",
+                                   "read ActiveWindow.ActivePane.View.Type -> 1",
+                                   "write ActiveWindow.ActivePane.View.Type := 3",
+                                   "write ActiveWindow.ActivePane.View.SeekView := 9"};
+  auto add = [&](const std::vector<std::string>& more) {
+    sent.insert(sent.end(), more.begin(), more.end());
+  };
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> -1", "read Selection.Start -> 3",
+       "read Selection.Range -> Range#2", "read ActiveDocument.Content.Find.Execute(\"Name\") -> 0",
+       "read ActiveDocument.Fields.Add(Range#2,59,\"Name\") -> ",
+       "read Selection.Find.ClearFormatting -> "});
+  add(settings("4"));
+  add({"read Selection.Find.Execute -> 0", "read ActiveWindow.ActivePane.View.Type -> 3",
+       "write ActiveWindow.ActivePane.View.SeekView := 10"});
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> 0", "write ActiveWindow.ActivePane.View.SeekView := 0"});
+  add(settings("0"));
+  add({"read Selection.Find.Execute -> 0"});
+  MSWORDCLASS w;
+  start(w);
+  w.SENDTEXT("ab");
+  w.GOTOP();
+  doc::Document& d = *server_->session().active;
+  d.header.typeText("To Name", false);
+  d.viewType = 1;  // normal view: print layout is switched to
+  ole::oleControl(&window_, 2).clearTranscript();
+  EXPECT_EQ(w.ADDMERGEFIELD("Name", "Name", 1, 0, 0, 0, 1), 0);
+  EXPECT_EQ(calls(), sent);
+  EXPECT_EQ(shown(d.header), "^To \xC2\xABName\xC2\xBB|");
+  EXPECT_EQ(d.viewType, 3);
+}
+
 TEST_F(WordOperationsTest, MergeSourceBelowVersionNineNamesTheTable) {
+  const TempDir dir;
+  const std::string source = dir.write("cli\"ents.txt", "A\n1\n");
+  const std::string doubled = std::string(dir.path) + "/cli\"\"ents.txt";
   const Case cases[] = {
       {"a path with a folder and an extension",
        [](MSWORDCLASS& w) {
@@ -387,6 +688,17 @@ TEST_F(WordOperationsTest, MergeSourceBelowVersionNineNamesTheTable) {
         "False, True, False, , , , , , \"\", \"SELECT * FROM cli\"\"ents\", \"\") -> " +
             kFailed},
        ""},
+      {"a file that is there is opened",
+       [&](MSWORDCLASS& w) {
+         w.SETMERGESOURCE(source);
+         return std::string(text::clip(w.GETMERGESOURCE()));
+       },
+       {"read Application.Version -> 8.0",
+        "read ActiveDocument.MailMerge.OpenDataSource(\"" + doubled +
+            "\", 0, False, False, True, False, , , , , , \"\", \"SELECT * FROM cli\"\"ents\", "
+            "\"\") -> ",
+        "read ActiveDocument.MailMerge.DataSource.Name -> " + source},
+       source},
   };
   check(std::begin(cases), std::end(cases), "8.0");
 }

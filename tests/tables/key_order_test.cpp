@@ -40,11 +40,11 @@ struct SolutionLine {
 
 void fillLine(files::TableFile& t, const SolutionLine& l) {
   t.clear();
-  F_I::COMPLEJO.set(t.record(), 1);
-  F_I::FORMULA.set(t.record(), l.formula);
-  F_I::INGREDIENTE.set(t.record(), l.ingrediente);
-  F_I::SOLUCION.set(t.record(), l.solucion);
-  F_I::ORDENS.set(t.record(), l.ordens);
+  F_I::COMPLEJO.set(F_I::record(t.record()), 1);
+  F_I::FORMULA.set(F_I::record(t.record()), l.formula);
+  F_I::INGREDIENTE.set(F_I::record(t.record()), l.ingrediente);
+  F_I::SOLUCION.set(F_I::record(t.record()), l.solucion);
+  F_I::ORDENS.set(F_I::record(t.record()), l.ordens);
 }
 
 TEST(DeclaredKeys, ForIngSolutionKeyOrdersAndPositionsDescending) {
@@ -100,10 +100,10 @@ TEST(DeclaredKeys, OutputFirstKeyKeepsEqualValuesInInsertionOrder) {
   std::int16_t n = 0;
   for (const auto& k : keys) {
     t.clear();
-    OUT::SHORT1.set(t.record(), k.s1);
-    OUT::SHORT2.set(t.record(), k.s2);
-    OUT::SHORT3.set(t.record(), k.s3);
-    OUT::SHORT4.set(t.record(), ++n);
+    OUT::SHORT1.set(OUT::record(t.record()), k.s1);
+    OUT::SHORT2.set(OUT::record(t.record()), k.s2);
+    OUT::SHORT3.set(OUT::record(t.record()), k.s3);
+    OUT::SHORT4.set(OUT::record(t.record()), ++n);
     t.add();
     ASSERT_EQ(errorCode(), 0) << n;
   }
@@ -112,18 +112,18 @@ TEST(DeclaredKeys, OutputFirstKeyKeepsEqualValuesInInsertionOrder) {
   EXPECT_EQ(readOn(t, OUT::SHORT4), (std::vector<int>{2, 6, 1, 3, 5}));  // 4 has no K1 entry
 
   t.clear();
-  OUT::SHORT1.set(t.record(), 1);
-  OUT::SHORT2.set(t.record(), 2);
-  OUT::SHORT3.set(t.record(), 3);
+  OUT::SHORT1.set(OUT::record(t.record()), 1);
+  OUT::SHORT2.set(OUT::record(t.record()), 2);
+  OUT::SHORT3.set(OUT::record(t.record()), 3);
   t.setKey(OUT::K1);
   EXPECT_EQ(readOn(t, OUT::SHORT4), (std::vector<int>{1, 3, 5}));
   t.clear();
-  OUT::SHORT1.set(t.record(), 1);
-  OUT::SHORT2.set(t.record(), 2);
-  OUT::SHORT3.set(t.record(), 3);
+  OUT::SHORT1.set(OUT::record(t.record()), 1);
+  OUT::SHORT2.set(OUT::record(t.record()), 2);
+  OUT::SHORT3.set(OUT::record(t.record()), 3);
   t.get(OUT::K1);
   ASSERT_EQ(errorCode(), 0);
-  EXPECT_EQ(OUT::SHORT4.get(t.record()), 1);  // the first of the equals
+  EXPECT_EQ(OUT::SHORT4.get(OUT::record(t.record())), 1);  // the first of the equals
   EXPECT_EQ(t.records(), 6);
 }
 

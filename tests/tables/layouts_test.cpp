@@ -244,12 +244,12 @@ namespace {
 TEST(Layouts, ConstantsWriteTheStoredBytes) {
   namespace F = tables::FOR;
   files::RecordBytes r(static_cast<std::size_t>(F::kTable.recordSize), 0xEE);
-  F::COMPLEJO.set(r, 0x0102);
-  F::FECHA.set(r, 4);
-  F::NOMBRE.set(r, text::ansi("Maíz"));
-  ASSERT_TRUE(F::BASE.set(r, 12.5));
-  ASSERT_TRUE(F::CONSUMO.set(r, 1.234));
-  F::FASE.set(r, 7);
+  F::COMPLEJO.set(F::record(r), 0x0102);
+  F::FECHA.set(F::record(r), 4);
+  F::NOMBRE.set(F::record(r), text::ansi("Maíz"));
+  ASSERT_TRUE(F::BASE.set(F::record(r), 12.5));
+  ASSERT_TRUE(F::CONSUMO.set(F::record(r), 1.234));
+  F::FASE.set(F::record(r), 7);
 
   files::RecordBytes want(r.size(), 0xEE);
   const std::uint8_t head[] = {0x02, 0x01, 0x04, 0x00, 0x00, 0x00};
@@ -260,19 +260,20 @@ TEST(Layouts, ConstantsWriteTheStoredBytes) {
   const std::uint8_t decimals[] = {0x00, 0x12, 0x50, 0x00, 0x12, 0x34};  // 012.50, 01.234
   std::copy(std::begin(decimals), std::end(decimals), want.begin() + 66);
   EXPECT_EQ(r, want);
-  EXPECT_EQ(F::NOMBRE.get(r), name);
-  EXPECT_DOUBLE_EQ(F::BASE.get(r), 12.5);
+  EXPECT_EQ(F::NOMBRE.get(F::record(r)), name);
+  EXPECT_DOUBLE_EQ(F::BASE.get(F::record(r)), 12.5);
 }
 
 // A DECIMAL of 3 bytes and 2 places holds at most 999.99; a value that does not fit is
 // refused and leaves the field as it was.
 TEST(Layouts, DecimalFieldLimits) {
-  files::RecordBytes r(static_cast<std::size_t>(tables::ING::kTable.recordSize), 0);
+  files::RecordBytes bytes(static_cast<std::size_t>(tables::ING::kTable.recordSize), 0);
+  const auto r = tables::ING::record(bytes);
   const auto& m = tables::ING::MATSECA;
   ASSERT_TRUE(m.set(r, 100));
-  EXPECT_EQ(r[34], 0x01);
-  EXPECT_EQ(r[35], 0x00);
-  EXPECT_EQ(r[36], 0x00);
+  EXPECT_EQ(bytes[34], 0x01);
+  EXPECT_EQ(bytes[35], 0x00);
+  EXPECT_EQ(bytes[36], 0x00);
   EXPECT_DOUBLE_EQ(m.get(r), 100.0);
   ASSERT_TRUE(m.set(r, 999.99));
   EXPECT_FALSE(m.set(r, 1000));

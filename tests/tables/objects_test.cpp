@@ -248,7 +248,7 @@ TEST_F(TableObjectsTest, GroupsOpenEveryReachableTableOnceAndCloseSymmetrically)
 TEST_F(TableObjectsTest, RelationsAreAddedOnFirstNeedOnlyOnce) {
   // Record work through the access objects needs no relation.
   tables::file::EMPRESAS().clear();
-  tables::EMP::NOMBRE.set(tables::file::EMPRESAS().record(), "acme");
+  tables::EMP::NOMBRE.set(tables::EMP::record(tables::file::EMPRESAS().record()), "acme");
   ASSERT_EQ(tables::access::EMPRESAS()->insert(), kLevelBenign);
   for (TableId id : tables::allTables()) EXPECT_EQ(tables::relationAdditions(id), 0);
 
@@ -316,9 +316,9 @@ TEST_F(TableObjectsTest, FieldChecksGiveTheirMessages) {
     classlib::FileManager& a = *tables::accessOf(c.id);
     tables::fileOf(c.id).clear();
     if (c.id == TableId::NUTRIENTES) {
-      tables::NUT::CODIGO.set(a.buffer(), static_cast<std::int16_t>(c.value));
+      tables::NUT::CODIGO.set(tables::NUT::record(a.buffer()), static_cast<std::int16_t>(c.value));
     } else {
-      tables::ING::TIPO.set(a.buffer(), static_cast<std::uint8_t>(c.value));
+      tables::ING::TIPO.set(tables::ING::record(a.buffer()), static_cast<std::uint8_t>(c.value));
     }
     EXPECT_EQ(a.validateFieldServer(c.field, false), c.text ? kLevelNotify : kLevelBenign);
     EXPECT_TRUE(sink->messages().empty());
@@ -336,27 +336,28 @@ TEST_F(TableObjectsTest, FieldChecksGiveTheirMessages) {
 
 TEST_F(TableObjectsTest, AStoredTypeZeroMakesUpdateRefuseAndLeavesTheRecord) {
   addRaw(TableId::INGREDIENTES, [](files::RecordBytes& r) {
-    tables::ING::COMPLEJO.set(r, 1);
-    tables::ING::CODIGO.set(r, 10);
-    tables::ING::NOMBRE.set(r, "maiz");
+    tables::ING::COMPLEJO.set(tables::ING::record(r), 1);
+    tables::ING::CODIGO.set(tables::ING::record(r), 10);
+    tables::ING::NOMBRE.set(tables::ING::record(r), "maiz");
   });
   files::TableFile& f = tables::file::INGREDIENTES();
   classlib::FileManager& a = *tables::access::INGREDIENTES();
   a.useFile(classlib::kUseForWork);
   f.clear();
-  tables::ING::COMPLEJO.set(f.record(), 1);
-  tables::ING::CODIGO.set(f.record(), 10);
+  tables::ING::COMPLEJO.set(tables::ING::record(f.record()), 1);
+  tables::ING::CODIGO.set(tables::ING::record(f.record()), 10);
   f.get(tables::ING::KCODIGO);
   ASSERT_EQ(files::errorCode(), 0);
-  tables::ING::NOMBRE.set(f.record(), "sorgo");
+  tables::ING::NOMBRE.set(tables::ING::record(f.record()), "sorgo");
   EXPECT_EQ(a.update(), kLevelNotify);
   EXPECT_EQ(messageIds(), std::vector<int>{17});
-  EXPECT_EQ(tables::ING::NOMBRE.get(f.record()), text::fixed("sorgo", 25));  // caller's values
+  EXPECT_EQ(tables::ING::NOMBRE.get(tables::ING::record(f.record())),
+            text::fixed("sorgo", 25));  // caller's values
   f.clear();
-  tables::ING::COMPLEJO.set(f.record(), 1);
-  tables::ING::CODIGO.set(f.record(), 10);
+  tables::ING::COMPLEJO.set(tables::ING::record(f.record()), 1);
+  tables::ING::CODIGO.set(tables::ING::record(f.record()), 10);
   f.get(tables::ING::KCODIGO);
-  EXPECT_EQ(tables::ING::NOMBRE.get(f.record()), text::fixed("maiz", 25));
+  EXPECT_EQ(tables::ING::NOMBRE.get(tables::ING::record(f.record())), text::fixed("maiz", 25));
 }
 
 TEST_F(TableObjectsTest, AutoNumberAndTheImportFlow) {
@@ -399,15 +400,15 @@ TEST_F(TableObjectsTest, AutoNumberAndTheImportFlow) {
 
 TEST_F(TableObjectsTest, NumberingPastTheLastCodeIsRefused) {
   addRaw(TableId::NUTRIENTES, [](files::RecordBytes& r) {
-    tables::NUT::CODIGO.set(r, 32767);
-    tables::NUT::NOMBRE.set(r, "ultimo");
+    tables::NUT::CODIGO.set(tables::NUT::record(r), 32767);
+    tables::NUT::NOMBRE.set(tables::NUT::record(r), "ultimo");
   });
   files::TableFile& f = tables::file::NUTRIENTES();
   f.clear();
-  tables::NUT::NOMBRE.set(f.record(), "otro");
+  tables::NUT::NOMBRE.set(tables::NUT::record(f.record()), "otro");
   EXPECT_EQ(tables::access::NUTRIENTES()->insert(), kLevelNotify);
   EXPECT_EQ(messageIds(), std::vector<int>{35});
-  EXPECT_EQ(tables::NUT::CODIGO.get(f.record()), 0);
+  EXPECT_EQ(tables::NUT::CODIGO.get(tables::NUT::record(f.record())), 0);
   EXPECT_EQ(f.records(), 1);
 }
 
@@ -424,12 +425,12 @@ TEST_F(TableObjectsTest, DuplicatesNameTheirKey) {
     for (const char* name : {"maiz", "sorgo"}) {
       f.clear();
       if (c.id == TableId::NUTRIENTES) {
-        tables::NUT::NOMBRE.set(f.record(), "maiz");  // the same name twice
+        tables::NUT::NOMBRE.set(tables::NUT::record(f.record()), "maiz");  // the same name twice
       } else {
-        tables::ING::COMPLEJO.set(f.record(), 1);
-        tables::ING::CODIGO.set(f.record(), 5);  // the same code twice
-        tables::ING::TIPO.set(f.record(), 1);
-        tables::ING::NOMBRE.set(f.record(), name);
+        tables::ING::COMPLEJO.set(tables::ING::record(f.record()), 1);
+        tables::ING::CODIGO.set(tables::ING::record(f.record()), 5);  // the same code twice
+        tables::ING::TIPO.set(tables::ING::record(f.record()), 1);
+        tables::ING::NOMBRE.set(tables::ING::record(f.record()), name);
       }
       a.insert();
     }
@@ -443,18 +444,19 @@ TEST_F(TableObjectsTest, DefaultsAndBoundNames) {
   classlib::FileManager& ing = *tables::access::INGREDIENTES();
   ing.primeRecord();
   const auto& r = ing.buffer();
-  EXPECT_EQ(tables::ING::UNIDAD.get(r), "T");
-  EXPECT_EQ(tables::ING::MATSECA.get(r), 100.0);
-  EXPECT_EQ(tables::ING::TIPO.get(r), 1);
-  EXPECT_EQ(tables::ING::SENSIBILIDAD.get(r), 1.0);
-  EXPECT_EQ(tables::ING::DISPONIBLE.get(r), 1);
+  EXPECT_EQ(tables::ING::UNIDAD.get(tables::ING::record(r)), "T");
+  EXPECT_EQ(tables::ING::MATSECA.get(tables::ING::record(r)), 100.0);
+  EXPECT_EQ(tables::ING::TIPO.get(tables::ING::record(r)), 1);
+  EXPECT_EQ(tables::ING::SENSIBILIDAD.get(tables::ING::record(r)), 1.0);
+  EXPECT_EQ(tables::ING::DISPONIBLE.get(tables::ING::record(r)), 1);
   tables::access::NUTRIENTES()->primeRecord();
-  EXPECT_EQ(tables::NUT::EXPRESADO.get(tables::file::NUTRIENTES().record()), "%    ");
+  EXPECT_EQ(tables::NUT::EXPRESADO.get(tables::NUT::record(tables::file::NUTRIENTES().record())),
+            "%    ");
   tables::access::COMPLEJOS()->primeRecord();
-  EXPECT_EQ(tables::COM::BATCH.get(tables::file::COMPLEJOS().record()), 1000);
+  EXPECT_EQ(tables::COM::BATCH.get(tables::COM::record(tables::file::COMPLEJOS().record())), 1000);
   tables::access::FORMULAS()->primeRecord();
-  EXPECT_EQ(tables::FOR::ACTIVA.get(tables::file::FORMULAS().record()), 1);
-  EXPECT_EQ(tables::FOR::FASE.get(tables::file::FORMULAS().record()), 1);
+  EXPECT_EQ(tables::FOR::ACTIVA.get(tables::FOR::record(tables::file::FORMULAS().record())), 1);
+  EXPECT_EQ(tables::FOR::FASE.get(tables::FOR::record(tables::file::FORMULAS().record())), 1);
 
   ASSERT_EQ(tables::access::FORMULAS()->useFile(classlib::kUseForWork), kLevelBenign);
   const auto& names = tables::access::FORMULAS()->boundNames();
@@ -466,24 +468,24 @@ TEST_F(TableObjectsTest, DefaultsAndBoundNames) {
 TEST_F(TableObjectsTest, CascadeUpdateAndRestrictedDelete) {
   // A formula of complex 1 with two nutrients, a formula of complex 2 with one.
   addRaw(TableId::FORMULAS, [](files::RecordBytes& r) {
-    tables::FOR::COMPLEJO.set(r, 1);
-    tables::FOR::CODIGO.set(r, 5);
-    tables::FOR::NOMBRE.set(r, "engorde");
+    tables::FOR::COMPLEJO.set(tables::FOR::record(r), 1);
+    tables::FOR::CODIGO.set(tables::FOR::record(r), 5);
+    tables::FOR::NOMBRE.set(tables::FOR::record(r), "engorde");
   });
   for (auto [complex, formula, nutrient] : {std::tuple{1, 5, 1}, {1, 5, 2}, {2, 5, 1}}) {
     addRaw(TableId::FOR_NUT, [&](files::RecordBytes& r) {
       tables::setComplexCode(r, tables::F_N::COMPLEJO, complex);
-      tables::F_N::FORMULA.set(r, static_cast<std::int16_t>(formula));
-      tables::F_N::NUTRIENTE.set(r, static_cast<std::int16_t>(nutrient));
+      tables::F_N::FORMULA.set(tables::F_N::record(r), static_cast<std::int16_t>(formula));
+      tables::F_N::NUTRIENTE.set(tables::F_N::record(r), static_cast<std::int16_t>(nutrient));
     });
   }
   files::TableFile& f = tables::file::FORMULAS();
   f.clear();
-  tables::FOR::COMPLEJO.set(f.record(), 1);
-  tables::FOR::CODIGO.set(f.record(), 5);
+  tables::FOR::COMPLEJO.set(tables::FOR::record(f.record()), 1);
+  tables::FOR::CODIGO.set(tables::FOR::record(f.record()), 5);
   ASSERT_EQ(tables::access::FORMULAS()->fetch(tables::FOR::KCODIGO), kLevelBenign);
-  tables::FOR::COMPLEJO.set(f.record(), 3);
-  tables::FOR::CODIGO.set(f.record(), 9);
+  tables::FOR::COMPLEJO.set(tables::FOR::record(f.record()), 3);
+  tables::FOR::CODIGO.set(tables::FOR::record(f.record()), 9);
   ASSERT_EQ(tables::relate::FORMULAS()->update(), kLevelBenign);
   EXPECT_TRUE(sink->messages().empty());
 
@@ -492,20 +494,22 @@ TEST_F(TableObjectsTest, CascadeUpdateAndRestrictedDelete) {
   n.setKey(tables::F_N::KNUTRIENTE);
   std::vector<std::string> children;
   while (tables::access::FOR_NUT()->next() == kLevelBenign) {
-    children.push_back(std::string(text::clip(tables::F_N::COMPLEJO.get(n.record()))) + "/" +
-                       std::to_string(tables::F_N::FORMULA.get(n.record())) + "/" +
-                       std::to_string(tables::F_N::NUTRIENTE.get(n.record())));
+    children.push_back(
+        std::string(text::clip(tables::F_N::COMPLEJO.get(tables::F_N::record(n.record())))) + "/" +
+        std::to_string(tables::F_N::FORMULA.get(tables::F_N::record(n.record()))) + "/" +
+        std::to_string(tables::F_N::NUTRIENTE.get(tables::F_N::record(n.record()))));
   }
   EXPECT_EQ(children, (std::vector<std::string>{"2/5/1", "3/9/1", "3/9/2"}));
 
   // A company still named by a complex cannot be deleted; one that is not, can.
   for (const char* name : {"acme", "vacia"}) {
-    addRaw(TableId::EMPRESAS, [&](files::RecordBytes& r) { tables::EMP::NOMBRE.set(r, name); });
+    addRaw(TableId::EMPRESAS,
+           [&](files::RecordBytes& r) { tables::EMP::NOMBRE.set(tables::EMP::record(r), name); });
   }
   addRaw(TableId::COMPLEJOS, [](files::RecordBytes& r) {
-    tables::COM::CODIGO.set(r, 1);
-    tables::COM::NOMBRE.set(r, "planta");
-    tables::COM::EMPRESA.set(r, "ACME");
+    tables::COM::CODIGO.set(tables::COM::record(r), 1);
+    tables::COM::NOMBRE.set(tables::COM::record(r), "planta");
+    tables::COM::EMPRESA.set(tables::COM::record(r), "ACME");
   });
   const struct {
     const char* name;
@@ -514,7 +518,7 @@ TEST_F(TableObjectsTest, CascadeUpdateAndRestrictedDelete) {
   for (const auto& c : cases) {
     sink->clear();
     tables::file::EMPRESAS().clear();
-    tables::EMP::NOMBRE.set(tables::file::EMPRESAS().record(), c.name);
+    tables::EMP::NOMBRE.set(tables::EMP::record(tables::file::EMPRESAS().record()), c.name);
     EXPECT_EQ(tables::relate::EMPRESAS()->checkDelete(), c.result) << c.name;
     if (c.result != kLevelBenign) {
       ASSERT_EQ(messageIds(), std::vector<int>{33});

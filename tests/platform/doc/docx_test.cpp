@@ -99,6 +99,27 @@ TEST_F(ReportDocx, TextsAreUtf8WithBlanksKeptAndNoControlBytes) {
     for (char c : xml) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 && c != '\n') << name;
 }
 
+// Marks in the document's common format are left to the defaults; every mark must still come
+// out in its own font, size and weight, whichever way it is written.
+TEST_F(ReportDocx, EveryParagraphMarkKeepsItsFormat) {
+  const pugi::xml_node defaults =
+      xml_["word/styles.xml"].select_node("//w:docDefaults/w:rPrDefault/w:rPr").node();
+  ASSERT_TRUE(defaults);
+  const auto paragraphs = w_.document().main.paragraphs();
+  const pugi::xpath_node_set written = xml_["word/document.xml"].select_nodes("//w:body/w:p");
+  ASSERT_EQ(written.size(), paragraphs.size());
+  for (std::size_t i = 0; i < paragraphs.size(); ++i) {
+    const doc::CharFormat& mark = paragraphs[i].mark;
+    pugi::xml_node own = written[i].node().child("w:pPr").child("w:rPr");
+    const pugi::xml_node props = own ? own : defaults;
+    EXPECT_EQ(props.child("w:sz").attribute("w:val").as_int(), mark.halfPoints) << i;
+    EXPECT_EQ(std::string(props.child("w:rFonts").attribute("w:ascii").value()), mark.font) << i;
+    EXPECT_EQ(bool(props.child("w:b")), mark.bold) << i;
+    EXPECT_EQ(bool(props.child("w:u")), mark.underline != 0) << i;
+  }
+  EXPECT_EQ(defaults.child("w:b"), pugi::xml_node()) << "defaults turn nothing on";
+}
+
 TEST(Docx, ColourIndexesGiveTheSameFileAsRgb) {
   Driver byRgb, byIndex;
   doctest::buildReport(byRgb, false);

@@ -162,7 +162,7 @@ TEST(WordServer, SelectionMethods) {
   ASSERT_TRUE(w.type("dos"));
   EXPECT_FALSE(w.get("SELECTION.TYPETEXT"));
   EXPECT_TRUE(w.call("SELECTION.TYPETEXT", Value(12)));  // a number is typed as its text
-  EXPECT_FALSE(w.call("SELECTION.HOMEKEY", Value(5)));
+  EXPECT_FALSE(w.call("SELECTION.HOMEKEY", Value(3)));   // no sentences here
   const ole::Result moved = w.get("SELECTION.HOMEKEY", {Value("6")});
   ASSERT_TRUE(moved);
   // "uno" and its mark, the break and its mark, an empty paragraph's mark, "dos12"

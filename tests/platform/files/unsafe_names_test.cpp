@@ -12,6 +12,7 @@
 
 #include "platform/files/create_new.h"
 #include "platform/files/stale.h"
+#include "platform/output/output.h"
 #include "tests/platform/files/lines.h"
 
 namespace {
@@ -237,6 +238,35 @@ TEST_F(UnsafeNamesTest, TemporariesOfGoneProgramsAreRemoved) {
   EXPECT_EQ(files::removeStaleTemporaries("."), 2);
   for (const auto& n : removed) EXPECT_FALSE(fs::exists(n)) << n;
   for (const auto& n : kept) EXPECT_TRUE(fs::exists(n)) << n;
+}
+
+// A report write killed before its file took its name leaves the output service's temporary;
+// the next run removes it like a table's, and leaves alone a link that only looks like one.
+TEST_F(UnsafeNamesTest, TemporariesOfAKilledReportWriteAreRemoved) {
+  const pid_t writer = ::fork();
+  if (writer == 0) {
+    output::createFirstFree(".", "Book", ".xlsx", [](const output::Temporary& t, std::string&) {
+      (void)::write(t.fd, "PK", 2);
+      ::_exit(0);  // gone in the middle of the write
+      return true;
+    });
+    ::_exit(1);
+  }
+  int status = 0;
+  ::waitpid(writer, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(".")) left.push_back(e.path().filename());
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(left[0].starts_with(".Book.xlsx.tmp" + std::to_string(writer) + ".")) << left[0];
+  const std::string lookalike = ".Book.xlsx.tmp" + std::to_string(writer) + ".1";
+  writeBytes("LINES.TPS", "x");
+  fs::create_symlink("LINES.TPS", lookalike);
+  EXPECT_EQ(files::removeStaleTemporaries("."), 1);
+  EXPECT_FALSE(fs::exists(left[0]));
+  EXPECT_TRUE(fs::is_symlink(lookalike));
+  EXPECT_TRUE(fs::exists("LINES.TPS"));
+  EXPECT_FALSE(fs::exists("Book1.xlsx"));
 }
 
 }  // namespace

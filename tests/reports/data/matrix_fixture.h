@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +24,20 @@
 #include "tools/data_set.h"
 
 namespace matrix_test {
+
+// The bytes of every table file in the current folder, by name: an import that must write
+// nothing leaves them all as they were.
+inline std::map<std::string, std::string> tableFiles() {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    if (e.path().extension() != ".TPS") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out[e.path().filename().string()] = bytes.str();
+  }
+  return out;
+}
 
 // code, name, unit, sensitivity
 using NutrientTuple = std::tuple<int, std::string, std::string, double>;
@@ -48,18 +65,25 @@ std::vector<Row> readAll(const files::Layout& layout, Row (*row)(const files::Re
 
 inline NutrientTuple nutrientRow(const files::RecordBytes& r) {
   namespace NUT = tables::NUT;
-  return {NUT::CODIGO.get(r), std::string(text::clip(NUT::NOMBRE.get(r))),
-          std::string(text::clip(NUT::EXPRESADO.get(r))), NUT::SENSIBILIDAD.get(r)};
+  return {NUT::CODIGO.get(NUT::record(r)), std::string(text::clip(NUT::NOMBRE.get(NUT::record(r)))),
+          std::string(text::clip(NUT::EXPRESADO.get(NUT::record(r)))),
+          NUT::SENSIBILIDAD.get(NUT::record(r))};
 }
 inline IngredientTuple ingredientRow(const files::RecordBytes& r) {
   namespace ING = tables::ING;
-  return {ING::COMPLEJO.get(r), ING::CODIGO.get(r), std::string(text::clip(ING::NOMBRE.get(r))),
-          ING::UNIDAD.get(r),   ING::TIPO.get(r),   ING::DISPONIBLE.get(r),
-          ING::MATSECA.get(r),  ING::PRECIO.get(r)};
+  return {ING::COMPLEJO.get(ING::record(r)),
+          ING::CODIGO.get(ING::record(r)),
+          std::string(text::clip(ING::NOMBRE.get(ING::record(r)))),
+          ING::UNIDAD.get(ING::record(r)),
+          ING::TIPO.get(ING::record(r)),
+          ING::DISPONIBLE.get(ING::record(r)),
+          ING::MATSECA.get(ING::record(r)),
+          ING::PRECIO.get(ING::record(r))};
 }
 inline ValueTuple valueRow(const files::RecordBytes& r) {
   namespace I_N = tables::I_N;
-  return {I_N::COMPLEJO.get(r), I_N::INGREDIENTE.get(r), I_N::NUTRIENTE.get(r), I_N::VALOR.get(r)};
+  return {I_N::COMPLEJO.get(I_N::record(r)), I_N::INGREDIENTE.get(I_N::record(r)),
+          I_N::NUTRIENTE.get(I_N::record(r)), I_N::VALOR.get(I_N::record(r))};
 }
 
 inline std::vector<NutrientTuple> nutrients() {

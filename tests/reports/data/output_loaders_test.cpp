@@ -69,7 +69,10 @@ class OutputLoaderTest : public ::testing::Test {
   // OUTPUT, INGREDIENTES and NUTRIENTES; the loaders read no other table.
   ReportTables out() {
     auto& m = tables_->managers;
-    return {m[0], m[0], m[1], m[0], m[2], m[0], m[0], m[0], m[0]};
+    // OUTPUT's object stands in for the tables the loaders never touch.
+    return {FormulasTable(m[0]), ForIngTable(m[0]),     IngredientesTable(m[1]),
+            ForNutTable(m[0]),   NutrientesTable(m[2]), IngNutTable(m[0]),
+            TagIngTable(m[0]),   OutputTable(m[0]),     ComplejosTable(m[0])};
   }
   std::string ini() { return (dir_ / "velm.ini").string(); }
 

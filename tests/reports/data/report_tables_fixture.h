@@ -20,7 +20,9 @@ class TestTables {
   }
   ReportTables view() {
     auto& m = managers_;
-    return {m[0], m[1], m[2], m[3], m[4], m[5], m[6], m[7], m[8]};
+    return {FormulasTable(m[0]), ForIngTable(m[1]),     IngredientesTable(m[2]),
+            ForNutTable(m[3]),   NutrientesTable(m[4]), IngNutTable(m[5]),
+            TagIngTable(m[6]),   OutputTable(m[7]),     ComplejosTable(m[8])};
   }
 
  private:

@@ -16,10 +16,13 @@
 #include "tables/objects.h"
 #include "tests/app/program_run.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/excel/workbook_fixture.h"
 #include "tools/data_set.h"
 
 namespace reports::excel {
 namespace {
+
+using testing::slice;
 
 // Complex 1 with one reported formula: an ingredient used, one rejected, one nutrient.
 demo::DataSet oneFormula() {
@@ -54,58 +57,16 @@ demo::DataSet oneFormula() {
   return d;
 }
 
-std::vector<std::string> asked(const std::vector<ole::Call>& calls) {
-  std::vector<std::string> out;
-  for (const ole::Call& c : calls) {
-    if (c.kind == ole::CallKind::Read) out.push_back("read " + c.text);
-    if (c.kind == ole::CallKind::Write) out.push_back("write " + c.text + " := " + c.value);
-  }
-  return out;
-}
-
-// The lines of `all` from the first that equals `from`, `count` of them.
-std::vector<std::string> slice(const std::vector<std::string>& all, const std::string& from,
-                               std::size_t count) {
-  const auto start = std::find(all.begin(), all.end(), from);
-  if (start == all.end()) return {"(not sent) " + from};
-  const auto end = all.end() - start < std::ptrdiff_t(count) ? all.end() : start + count;
-  return {start, end};
-}
-
-class ExcelReportTest : public ::testing::Test {
+class ExcelReportTest : public testing::WorkbookFixture {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(demo::writeTables(oneFormula(), error)) << error;
-    tables::dctInit();
-    sheet::registerExcelServer();
-    excel.INIT(&window, 2, 1, 1, 1);
-    control().clearTranscript();
-    globals.selectComplejo = 1;
+    start();
     globals.auxComplejo = text::fixed("Norte", 25);
     globals.auxEmpresa = text::fixed("Agro", 25);
     globals.parSol.fill(1);
   }
-  void TearDown() override {
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
-  ole::OleControl& control() { return ole::oleControl(&window, 2); }
-  std::vector<std::string> run(std::uint8_t informe) {
-    const Routine routine = excelRoutine(informe);
-    EXPECT_NE(routine, nullptr) << int(informe);
-    if (!routine) return {};
-    Context context{excel, globals, [this] { ++displays; }, informe};
-    routine(context);
-    return asked(control().transcript());
-  }
-
-  classlib_test::TempFolder folder;
-  int window = 0;
-  office::MSEXCELCLASS excel;
-  data::ReportGlobals globals;
-  int displays = 0;
 };
 
 // The numbers each side serves, and twins that name each other.

@@ -15,10 +15,13 @@
 #include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/excel/workbook_fixture.h"
 #include "tools/data_set.h"
 
 namespace reports::excel {
 namespace {
+
+using testing::slice;
 
 // Formula 7 uses ingredient 1 (with a content of nutrient 1) and ingredient 2 (outside the
 // solution); ingredient 2's price is not a number and its price range holds an infinity and a
@@ -57,54 +60,15 @@ demo::DataSet fixture() {
   return d;
 }
 
-std::vector<std::string> asked(const std::vector<ole::Call>& calls) {
-  std::vector<std::string> out;
-  for (const ole::Call& c : calls) {
-    if (c.kind == ole::CallKind::Read) out.push_back("read " + c.text);
-    if (c.kind == ole::CallKind::Write) out.push_back("write " + c.text + " := " + c.value);
-  }
-  return out;
-}
-
-// The lines of `all` from the first that equals `from`, `count` of them.
-std::vector<std::string> slice(const std::vector<std::string>& all, const std::string& from,
-                               std::size_t count) {
-  const auto start = std::find(all.begin(), all.end(), from);
-  if (start == all.end()) return {"(not sent) " + from};
-  const auto end = all.end() - start < std::ptrdiff_t(count) ? all.end() : start + count;
-  return {start, end};
-}
-
-class FormulaWorkbooksTest : public ::testing::Test {
+class FormulaWorkbooksTest : public testing::WorkbookFixture {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(demo::writeTables(fixture(), error)) << error;
-    tables::dctInit();
-    sheet::registerExcelServer();
-    excel.INIT(&window, 2, 1, 1, 1);
-    control().clearTranscript();
-    globals.selectComplejo = 1;
+    start();
     globals.auxComplejo = text::fixed("Norte", 25);
     globals.auxEmpresa = text::fixed("Agro", 25);
   }
-  void TearDown() override {
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
-  ole::OleControl& control() { return ole::oleControl(&window, 2); }
-  std::vector<std::string> run(Routine routine) {
-    Context context{excel, globals, [this] { ++displays; }, 0};
-    routine(context);
-    return asked(control().transcript());
-  }
-
-  classlib_test::TempFolder folder;
-  int window = 0;
-  office::MSEXCELCLASS excel;
-  data::ReportGlobals globals;
-  int displays = 0;
 };
 
 TEST_F(FormulaWorkbooksTest, UsageWorkbookSendsItsCallsInOrder) {

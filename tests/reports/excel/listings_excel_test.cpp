@@ -17,6 +17,7 @@
 #include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/excel/workbook_fixture.h"
 #include "tools/data_set.h"
 
 namespace reports::excel {
@@ -75,47 +76,19 @@ demo::DataSet fixture() {
   return d;
 }
 
-class ListingWorkbookTest : public ::testing::Test {
+class ListingWorkbookTest : public testing::WorkbookFixture {
  protected:
   void SetUp() override {
     std::string error;
     ASSERT_TRUE(demo::writeTables(fixture(), error)) << error;
     start();
   }
-  void TearDown() override { stop(); }
+  // The spreadsheet for complex "Norte" of "Agro".
   void start() {
-    tables::dctInit();
-    sheet::registerExcelServer();
-    excel.INIT(&window, 2, 1, 1, 1);
-    ole::oleControl(&window, 2).clearTranscript();
-    globals.selectComplejo = 1;
+    WorkbookFixture::start();
     globals.auxComplejo = fixed("Norte", 25);
     globals.auxEmpresa = fixed("Agro", 25);
   }
-  void stop() {
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
-  Calls run(std::uint8_t informe) {
-    const Routine routine = excelRoutine(informe);
-    EXPECT_NE(routine, nullptr) << int(informe);
-    if (!routine) return {};
-    Context context{excel, globals, [this] { ++displays; }, informe};
-    routine(context);
-    Calls out;
-    for (const ole::Call& c : ole::oleControl(&window, 2).transcript()) {
-      if (c.kind == ole::CallKind::Read) out.push_back("read " + c.text);
-      if (c.kind == ole::CallKind::Write) out.push_back("write " + c.text + " := " + c.value);
-    }
-    return out;
-  }
-
-  classlib_test::TempFolder folder;
-  int window = 0;
-  office::MSEXCELCLASS excel;
-  data::ReportGlobals globals;
-  int displays = 0;
 };
 
 TEST_F(ListingWorkbookTest, IngredientNutrientWorkbookCallByCall) {

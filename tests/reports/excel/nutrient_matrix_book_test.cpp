@@ -56,18 +56,6 @@ demo::DataSet matrixData() {
   return d;
 }
 
-std::map<std::string, std::string> tableFiles() {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(".")) {
-    if (e.path().extension() != ".TPS") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[e.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
-
 class NutrientMatrixBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -121,8 +109,8 @@ class NutrientMatrixBookTest : public ::testing::Test {
         << "[parametros]\r\nreporte=92\r\nplanilla=" << name << "\r\n";
   }
   void exportMatrix() { exportNutrientMatrix(*excel, matrixTables(), 1); }
-  void import92() { importNutrientMatrix(*excel, matrixTables(), 1); }
-  void import93() { importMatrixWorkbook(*excel, matrixTables(), 1); }
+  bool import92() { return importNutrientMatrix(*excel, matrixTables(), 1); }
+  bool import93() { return importMatrixWorkbook(*excel, matrixTables(), 1); }
   std::vector<std::string> shown() const {
     std::vector<std::string> out;
     for (const auto& m : sink->messages()) out.push_back(m.caption + ": " + m.text);
@@ -183,7 +171,7 @@ TEST_F(NutrientMatrixBookTest, ExportedWorkbookReadBackStoresTheComputedValuesOn
   const auto nutrients = matrix_test::nutrients();
   const auto ingredients = matrix_test::ingredients();
   planilla("matriz.xlsx");
-  import92();
+  EXPECT_TRUE(import92());
   EXPECT_EQ(shown(), std::vector<std::string>{});
   EXPECT_EQ(matrix_test::nutrients(), nutrients);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
@@ -218,7 +206,7 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
   saveAs("editada.xlsx");
   restartExcel();
   planilla("editada.xlsx");
-  import92();
+  EXPECT_TRUE(import92());
   EXPECT_EQ(messageIds(), (std::vector<int>{15, 0, 0, 0, 0})) << ::testing::PrintToString(shown());
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
                                                 {2, "Grasa", "%", 0},
@@ -245,21 +233,21 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
 }
 
 TEST_F(NutrientMatrixBookTest, AMissingWorkbookLeavesEveryTableAsItWas) {
-  const auto before = tableFiles();
+  const auto before = matrix_test::tableFiles();
   for (const char* name : {"nada.xlsx", ""}) {
     sink->clear();
     planilla(name);
-    import92();
+    EXPECT_FALSE(import92()) << name;
     ASSERT_EQ(sink->messages().size(), 1u) << name;
     EXPECT_EQ(read("Workbooks.Count"), "0") << name;
   }
   sink->clear();
-  import93();
+  EXPECT_FALSE(import93());
   ASSERT_EQ(sink->messages().size(), 1u);
   EXPECT_NE(sink->messages()[0].text.find("matrizcl.xls"), std::string::npos);
   EXPECT_TRUE(screen->log().empty());
   tables::dctKill();
-  EXPECT_EQ(tableFiles(), before);
+  EXPECT_EQ(matrix_test::tableFiles(), before);
 }
 
 // matrizcl.xls in its own layout: codes across row 1, names row 2, ingredients from row 4.
@@ -289,7 +277,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   saveAsXlsNamed("matrizcl.xls");
   restartExcel();
   const std::vector<IngredientTuple> before = matrix_test::ingredients();
-  import93();
+  EXPECT_TRUE(import93());
   EXPECT_EQ(screen->log(), std::vector<std::string>{"stop  -> Ignore"});
   EXPECT_EQ(messageIds(), (std::vector<int>{0, 0})) << ::testing::PrintToString(shown());
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
@@ -313,8 +301,8 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   // A second run adds nothing: each new ingredient is refused, and so are its values.
   sink->clear();
   restartExcel();
-  const auto files = tableFiles();
-  import93();
+  const auto files = matrix_test::tableFiles();
+  EXPECT_TRUE(import93());
   EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 15, 15})) << ::testing::PrintToString(shown());
   EXPECT_EQ(matrix_test::values(), values);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);

@@ -14,42 +14,20 @@
 #include "tables/objects.h"
 #include "tests/e2e/output_fixtures.h"
 #include "tests/platform/classlib/temp_folder.h"
+#include "tests/reports/excel/workbook_fixture.h"
 
 namespace reports::excel {
 namespace {
 
-class OutputReportsTest : public ::testing::Test {
+class OutputReportsTest : public testing::WorkbookFixture {
  protected:
-  void TearDown() override {
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
-
   // Runs `routine` over `output` and gives the texts it sent, commands and reads as "read ...".
   std::vector<std::string> run(Routine routine, const std::vector<demo::OutputRecord>& output,
                                const std::vector<std::pair<std::string, std::string>>& ini = {}) {
     EXPECT_EQ(e2e::writeData(9, output, ini), "");
-    tables::dctInit();
-    sheet::registerExcelServer();
-    excel.INIT(&window, 2, 1, 1, 1);
-    ole::oleControl(&window, 2).clearTranscript();
-    globals.selectComplejo = 1;
-    Context context{excel, globals, [this] { ++displays; }, 0};
-    routine(context);
-    std::vector<std::string> out;
-    for (const ole::Call& c : ole::oleControl(&window, 2).transcript()) {
-      if (c.kind == ole::CallKind::Read) out.push_back("read " + c.text);
-      if (c.kind == ole::CallKind::Write) out.push_back("write " + c.text + " := " + c.value);
-    }
-    return out;
+    start();
+    return WorkbookFixture::run(routine);
   }
-
-  classlib_test::TempFolder folder;
-  int window = 0;
-  office::MSEXCELCLASS excel;
-  data::ReportGlobals globals;
-  int displays = 0;
 };
 
 // The range selected before each AutoFormat, with the format's number.

@@ -1,0 +1,36 @@
+"""Prints what python-docx finds in an edited document, one tab-separated line per item:
+para <text>                          each body paragraph outside tables, in order
+cell <table> <row> <column> <text>   each table cell
+picture <content type> <bytes> <width EMU> <height EMU>   each inline picture and its part
+field <instruction>                  each simple field of the body
+sections <count>
+Texts are escaped (backslash, tab, CR, LF)."""
+import sys
+
+try:
+    import docx
+except ImportError:
+    print("python-docx missing")
+    sys.exit(77)
+
+
+def esc(text):
+    return (text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r")
+            .replace("\n", "\\n"))
+
+
+document = docx.Document(sys.argv[1])
+for paragraph in document.paragraphs:
+    print("para\t" + esc(paragraph.text))
+for t, table in enumerate(document.tables):
+    for r, row in enumerate(table.rows):
+        for c, cell in enumerate(row.cells):
+            print("\t".join(["cell", str(t), str(r), str(c), esc(cell.text)]))
+for shape in document.inline_shapes:
+    blip = shape._inline.graphic.graphicData.pic.blipFill.blip
+    part = document.part.related_parts[blip.embed]
+    print("\t".join(["picture", part.content_type, str(len(part.blob)), str(shape.width),
+                     str(shape.height)]))
+for field in document.element.body.xpath(".//w:fldSimple"):
+    print("field\t" + esc(field.get(docx.oxml.ns.qn("w:instr")).strip()))
+print("sections\t%d" % len(document.sections))

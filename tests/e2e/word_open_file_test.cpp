@@ -1,0 +1,121 @@
+// The document class opens a document another word processor made, edits it and saves it
+// under a new name through the real container and server; python-docx reads the saved file
+// back and LibreOffice lays out both.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "office/msword.h"
+#include "platform/doc/word_server.h"
+#include "platform/ole/container.h"
+#include "platform/ole/thread_lock.h"
+#include "platform/text/cp1252.h"
+#include "tests/e2e/xlsx_dump.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+class WordOpenFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    doc::registerWordServer();
+    ole::lockThread();
+  }
+  void TearDown() override {
+    ole::unlockThread();
+    ole::releaseControls(&window_);
+    ole::shutdownServers();
+  }
+  int window_ = 0;
+};
+
+TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
+  e2e::TempFolder folder("wordopen");
+  fs::copy_file(WORD_OPEN_DATA "/opened.docx", folder.path() + "/pedido.docx");
+  const std::string original = readFile(folder.path() + "/pedido.docx");
+
+  office::MSWORDCLASS w;
+  w.INIT(&window_, 2, 1, 1, 1);
+  w.OPENDOC("pedido.docx", 1);
+  EXPECT_EQ(w.GETDOCUMENTSCOUNT(), 1);
+  EXPECT_EQ(text::clip(w.GETDOCUMENTNAME()), "pedido.docx");
+  EXPECT_EQ(w.REPLACE("Estimado", "Querido", 0, 0), 1);
+  w.SAVE();  // opened read-only: refused, the file stays as it was
+  w.SAVE("guardado.docx");
+  w.CLOSEDOC(0);
+  EXPECT_EQ(w.GETDOCUMENTSCOUNT(), 0);
+  EXPECT_EQ(readFile(folder.path() + "/pedido.docx"), original);
+
+  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
+  std::string out;
+  const int status = e2e::runCommand(
+      "/usr/bin/python3 '" WORD_OPEN_DUMP "' '" + folder.path() + "/guardado.docx' 2>&1", &out);
+  if (status == 77 * 256 && !std::getenv("CI")) GTEST_SKIP() << "python-docx is not installed";
+  ASSERT_EQ(status, 0) << out;
+  EXPECT_EQ(out,
+            "para\tInforme de ración\n"
+            "para\tQuerido : su pedido está listo.\n"
+            "para\tTotal: 1.000 Kgs.\n"
+            "para\tAntes del salto\\n\n"  // the page break
+            "para\tSegunda página\\tcon tabulador\n"
+            "cell\t0\t0\t0\tIngrediente\n"
+            "cell\t0\t0\t1\tKgs.\n"
+            "cell\t0\t1\t0\tMaíz\n"
+            "cell\t0\t1\t1\t552.000\n"
+            "cell\t0\t2\t0\tSoja\n"
+            "cell\t0\t2\t1\t301.000\n"
+            "header\tPlanta Río Cuarto\n"
+            "footer\tPágina de prueba\n"
+            "field\tMERGEFIELD Cliente\n");
+
+  if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
+    if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
+    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+  }
+  ASSERT_EQ(e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
+                                folder.path() + "/lo-profile --convert-to pdf --outdir " +
+                                folder.path() + " pedido.docx guardado.docx 2>&1",
+                            &out),
+            0)
+      << out;
+  for (const char* pdf : {"pedido.pdf", "guardado.pdf"}) {
+    SCOPED_TRACE(pdf);
+    ASSERT_EQ(e2e::runCommand("pdftotext -layout '" + folder.path() + "/" + pdf + "' - 2>&1", &out),
+              0)
+        << out;
+    for (const char* t :
+         {"Informe de ración", "Maíz", "552.000", "Planta Río Cuarto", "Segunda página"})
+      EXPECT_NE(out.find(t), std::string::npos) << t << "\n" << out;
+  }
+  ASSERT_EQ(e2e::runCommand("pdfinfo '" + folder.path() + "/guardado.pdf' | grep Pages", &out), 0);
+  EXPECT_NE(out.find("2"), std::string::npos) << "the page break is kept: " << out;
+
+  // Printed: the print spooler (a stand-in `lp` first on PATH) gets a real PDF and the copies.
+  const std::string bin = folder.path() + "/bin";
+  fs::create_directory(bin);
+  std::ofstream(bin + "/lp") << "#!/bin/sh\necho \"$1 $2\" > '" << folder.path()
+                             << "/lp.args'\ncp \"$3\" '" << folder.path() << "/lp.pdf'\n";
+  fs::permissions(bin + "/lp", fs::perms::owner_all);
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  w.OPENDOC("guardado.docx", 0);
+  w.PRINTDOC(2, 0);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(readFile(folder.path() + "/lp.args"), "-n 2\n");
+  EXPECT_EQ(readFile(folder.path() + "/lp.pdf").substr(0, 5), "%PDF-");
+}
+
+}  // namespace
