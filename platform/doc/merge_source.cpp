@@ -1,8 +1,5 @@
 #include "platform/doc/merge_source.h"
 
-#include "platform/doc/docx_reader.h"
-#include "platform/doc/model.h"
-
 #include <algorithm>
 #include <filesystem>
 #include <fstream>

@@ -56,18 +56,6 @@ demo::DataSet fixture() {
   return d;
 }
 
-std::map<std::string, std::string> tableFiles() {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(".")) {
-    if (e.path().extension() != ".TPS") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[e.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
-
 class MatrixE2eTest : public ::testing::Test {
  protected:
   void writeData() {
@@ -199,14 +187,14 @@ TEST_F(MatrixE2eTest, MatrixWorkbookOfLibreOfficeAsXlsAndXlsx) {
 
 TEST_F(MatrixE2eTest, MissingWorkbooksLeaveEveryTableFileAsItWas) {
   writeData();
-  const auto before = tableFiles();
+  const auto before = matrix_test::tableFiles();
   std::string out;
   // A failed import ends like any failed run, so a script cannot take it for a done one.
   EXPECT_EQ(run(92, "nada.xlsx", out), 1) << out;
   EXPECT_NE(out.find("nada.xlsx"), std::string::npos) << out;
   EXPECT_EQ(run(93, "", out), 1) << out;
   EXPECT_NE(out.find("matrizcl.xls"), std::string::npos) << out;
-  const auto after = tableFiles();
+  const auto after = matrix_test::tableFiles();
   for (const auto& [name, bytes] : before) {
     ASSERT_TRUE(after.count(name)) << name;
     EXPECT_TRUE(after.at(name) == bytes) << name << " changed";

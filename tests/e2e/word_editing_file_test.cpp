@@ -60,8 +60,6 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
   e2e::TempFolder folder("wordedit");
   const std::string png = folder.path() + "/logo.png";
   writeFile(png, doc_test::tinyPng(120, 60));
-  const std::string clients = folder.path() + "/clients.txt";
-  writeFile(clients, "Name\tCity\r\nAna\tLima\r\nBob\tOslo\r\nCy\tRiga\r\n");
 
   office::MSWORDCLASS w;
   w.INIT(&window_, 2, 1, 1, 1);
@@ -72,6 +70,14 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
   EXPECT_EQ(w.REPLACE("recieved", "received", 0, 0), 1);
   w.INSERTIMAGE("\"" + png + "\"", 0, 1);
   w.SAVE("edited.docx");
+
+  // The data source is a document of our own: a table whose first row names the fields.
+  w.CREATEDOC();
+  w.SENDTEXT("Name\tCity\rAna\tLima\rBob\tOslo\rCy\tRiga\r");
+  w.CREATETABLE(0, 4, 1);
+  w.SAVE("clients.docx");
+  w.CLOSEDOC(0);
+  const std::string clients = folder.path() + "/clients.docx";
 
   w.CREATEDOC();
   w.SENDTEXT("Dear NAME,\rYour order ships to CITY.\rRegards");

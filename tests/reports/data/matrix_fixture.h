@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -21,6 +24,20 @@
 #include "tools/data_set.h"
 
 namespace matrix_test {
+
+// The bytes of every table file in the current folder, by name: an import that must write
+// nothing leaves them all as they were.
+inline std::map<std::string, std::string> tableFiles() {
+  std::map<std::string, std::string> out;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    if (e.path().extension() != ".TPS") continue;
+    std::ifstream in(e.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out[e.path().filename().string()] = bytes.str();
+  }
+  return out;
+}
 
 // code, name, unit, sensitivity
 using NutrientTuple = std::tuple<int, std::string, std::string, double>;

@@ -56,18 +56,6 @@ demo::DataSet matrixData() {
   return d;
 }
 
-std::map<std::string, std::string> tableFiles() {
-  std::map<std::string, std::string> out;
-  for (const auto& e : std::filesystem::directory_iterator(".")) {
-    if (e.path().extension() != ".TPS") continue;
-    std::ifstream in(e.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out[e.path().filename().string()] = bytes.str();
-  }
-  return out;
-}
-
 class NutrientMatrixBookTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -245,7 +233,7 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
 }
 
 TEST_F(NutrientMatrixBookTest, AMissingWorkbookLeavesEveryTableAsItWas) {
-  const auto before = tableFiles();
+  const auto before = matrix_test::tableFiles();
   for (const char* name : {"nada.xlsx", ""}) {
     sink->clear();
     planilla(name);
@@ -259,7 +247,7 @@ TEST_F(NutrientMatrixBookTest, AMissingWorkbookLeavesEveryTableAsItWas) {
   EXPECT_NE(sink->messages()[0].text.find("matrizcl.xls"), std::string::npos);
   EXPECT_TRUE(screen->log().empty());
   tables::dctKill();
-  EXPECT_EQ(tableFiles(), before);
+  EXPECT_EQ(matrix_test::tableFiles(), before);
 }
 
 // matrizcl.xls in its own layout: codes across row 1, names row 2, ingredients from row 4.
@@ -313,7 +301,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   // A second run adds nothing: each new ingredient is refused, and so are its values.
   sink->clear();
   restartExcel();
-  const auto files = tableFiles();
+  const auto files = matrix_test::tableFiles();
   EXPECT_TRUE(import93());
   EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 15, 15})) << ::testing::PrintToString(shown());
   EXPECT_EQ(matrix_test::values(), values);
