@@ -59,7 +59,8 @@ Story::Story() : paras_(1) {}
 
 void Story::insertRun(Run run) {
   eraseSelection();
-  shiftBookmarks(position(), run.length());
+  // Finding the position walks the story: typing a long document must not do that per run.
+  if (!bookmarks_.empty()) shiftBookmarks(position(), run.length());
   Paragraph& p = paras_[para_];
   const std::size_t at = splitAt(p, offset_);
   const std::size_t len = run.length();
@@ -99,7 +100,7 @@ void Story::typeText(std::string_view ansi, bool pageBreaks) {
 
 void Story::endParagraph() {
   eraseSelection();
-  shiftBookmarks(position(), 1);
+  if (!bookmarks_.empty()) shiftBookmarks(position(), 1);
   Paragraph& p = paras_[para_];
   const std::size_t at = splitAt(p, offset_);
   Paragraph next;

@@ -16,12 +16,10 @@ using doctest::TempFolder;
 namespace fs = std::filesystem;
 
 ole::Args openArgs(const fs::path& path, std::int64_t readOnly = 0, std::string password = "") {
-  ole::Args args{ole::Value(path.string()), ole::Value(0), ole::Value(readOnly)};
-  if (!password.empty()) {
-    args.push_back(ole::Value(0));
-    args.push_back(ole::Value(password));
-  }
-  return args;
+  const std::string name = path.string();
+  if (password.empty()) return {ole::Value(name), ole::Value(0), ole::Value(readOnly)};
+  return {ole::Value(name), ole::Value(0), ole::Value(readOnly), ole::Value(0),
+          ole::Value(password)};
 }
 
 ole::Args saveAsArgs(const fs::path& path) {
