@@ -5,7 +5,7 @@
 //
 // This program is also its own reference: "--reference-xlsx" writes the solution cells with
 // libxlsxwriter in constant-memory mode in the current folder; "--reference-docx DIR OUT" zips
-// the document parts kept in DIR with libzip at its default compression.
+// the document parts kept in DIR with libzip at deflate's usual level.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -159,13 +158,6 @@ int writeReferenceXlsx() {
   return workbook_close(wb) == LXW_NO_ERROR ? 0 : 1;
 }
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // Every part of `from` kept as a plain file under `dir` (names listed in dir/parts.txt).
 bool unpackParts(const std::string& from, const std::string& dir) {
   int err = 0;
@@ -191,16 +183,22 @@ bool unpackParts(const std::string& from, const std::string& dir) {
 }
 
 int writeReferenceDocx(const std::string& dir, const std::string& out) {
-  std::vector<std::pair<std::string, std::string>> parts;
+  std::vector<std::pair<std::string, std::string>> parts;  // part name, file holding it
   std::ifstream list(dir + "/parts.txt");
   std::string flat, name;
-  while (list >> flat >> name) parts.emplace_back(name, slurp(dir + "/" + flat));
+  while (list >> flat >> name) parts.emplace_back(name, dir + "/" + flat);
   int err = 0;
   zip_t* z = zip_open(out.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &err);
   if (!z) return 1;
-  for (const auto& [part, bytes] : parts) {
-    zip_source_t* src = zip_source_buffer(z, bytes.data(), bytes.size(), 0);
-    if (!src || zip_file_add(z, part.c_str(), src, ZIP_FL_ENC_UTF_8) < 0) return 1;
+  for (const auto& [part, file] : parts) {
+    // Read from its file while the archive is written, as a streaming writer would.
+    zip_source_t* src = zip_source_file(z, file.c_str(), 0, -1);
+    const zip_int64_t index = src ? zip_file_add(z, part.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
+    if (index < 0 || zip_set_file_compression(z, zip_uint64_t(index), ZIP_CM_DEFLATE, 6) < 0) {
+      if (src && index < 0) zip_source_free(src);
+      zip_discard(z);
+      return 1;
+    }
   }
   return zip_close(z) == 0 ? 0 : 1;
 }
