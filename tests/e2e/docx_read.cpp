@@ -89,4 +89,25 @@ std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::str
   return out;
 }
 
+std::vector<std::string> docxContentLines(const std::string& path, std::string& why) {
+  if (!std::filesystem::exists("/usr/bin/python3")) {
+    why = "/usr/bin/python3 is not installed";
+    return {};
+  }
+  std::string out;
+  const int rc = runCommand("/usr/bin/python3 '" WORD_CONTENT_DUMP "' '" + path + "' 2>&1", &out);
+  if (rc == 77 || rc == 127) {
+    why = "python3-docx is not installed for /usr/bin/python3";
+    return {};
+  }
+  if (rc != 0) {
+    why = "python-docx could not read " + path + ": " + out;
+    return {};
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
 }  // namespace e2e

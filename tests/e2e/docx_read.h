@@ -31,4 +31,9 @@ struct DocxDump {
 // gives an empty dump.
 std::optional<DocxDump> readDocxWithPythonDocx(const std::string& path, std::string& why);
 
+// The content lines python-docx finds (see word_content_dump.py: paragraphs, table cells, own
+// header and footer, pictures, simple fields, section count), UTF-8 as printed. Empty with
+// `why` set when it cannot be used ("... not installed") or fails.
+std::vector<std::string> docxContentLines(const std::string& path, std::string& why);
+
 }  // namespace e2e

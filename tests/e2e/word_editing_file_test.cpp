@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "office/msword.h"
-#include "platform/doc/word_server.h"
-#include "platform/ole/container.h"
-#include "platform/ole/thread_lock.h"
+#include "tests/e2e/docx_read.h"
+#include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/platform/doc/tiny_png.h"
 
@@ -22,39 +21,7 @@ void writeFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The lines python-docx finds in a document (see word_edit_dump.py); empty with `why` set
-// when it cannot be used.
-std::vector<std::string> dump(const std::string& path, std::string& why) {
-  if (!std::filesystem::exists("/usr/bin/python3")) {
-    why = "/usr/bin/python3 is not installed";
-    return {};
-  }
-  std::string out;
-  const int status =
-      e2e::runCommand("/usr/bin/python3 '" WORD_EDIT_DUMP "' '" + path + "' 2>&1", &out);
-  if (status != 0) {
-    why = "python-docx could not read " + path + ": " + out;
-    return {};
-  }
-  std::vector<std::string> lines;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-class WordEditingFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    doc::registerWordServer();
-    ole::lockThread();
-  }
-  void TearDown() override {
-    ole::unlockThread();
-    ole::releaseControls(&window_);
-    ole::shutdownServers();
-  }
-  int window_ = 0;
-};
+class WordEditingFile : public e2e::WordClassFile {};
 
 TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
   e2e::TempFolder folder("wordedit");
@@ -112,7 +79,7 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.file);
     std::string why;
-    const std::vector<std::string> lines = dump(folder.path() + "/" + e.file, why);
+    const std::vector<std::string> lines = e2e::docxContentLines(folder.path() + "/" + e.file, why);
     if (why.find("not installed") != std::string::npos && !std::getenv("CI")) GTEST_SKIP() << why;
     ASSERT_TRUE(why.empty()) << why;
     EXPECT_EQ(lines, e.lines);

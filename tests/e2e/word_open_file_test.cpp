@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "office/msword.h"
-#include "platform/doc/word_server.h"
-#include "platform/ole/container.h"
-#include "platform/ole/thread_lock.h"
 #include "platform/text/cp1252.h"
+#include "tests/e2e/docx_read.h"
+#include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
 
 namespace {
@@ -28,19 +27,7 @@ std::string readFile(const std::string& path) {
   return out.str();
 }
 
-class WordOpenFile : public ::testing::Test {
- protected:
-  void SetUp() override {
-    doc::registerWordServer();
-    ole::lockThread();
-  }
-  void TearDown() override {
-    ole::unlockThread();
-    ole::releaseControls(&window_);
-    ole::shutdownServers();
-  }
-  int window_ = 0;
-};
+class WordOpenFile : public e2e::WordClassFile {};
 
 TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
   e2e::TempFolder folder("wordopen");
@@ -59,27 +46,19 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
   EXPECT_EQ(w.GETDOCUMENTSCOUNT(), 0);
   EXPECT_EQ(readFile(folder.path() + "/pedido.docx"), original);
 
-  if (!fs::exists("/usr/bin/python3")) GTEST_SKIP() << "/usr/bin/python3 is not installed";
-  std::string out;
-  const int status = e2e::runCommand(
-      "/usr/bin/python3 '" WORD_OPEN_DUMP "' '" + folder.path() + "/guardado.docx' 2>&1", &out);
-  if (status == 77 * 256 && !std::getenv("CI")) GTEST_SKIP() << "python-docx is not installed";
-  ASSERT_EQ(status, 0) << out;
-  EXPECT_EQ(out,
-            "para\tInforme de ración\n"
-            "para\tQuerido : su pedido está listo.\n"
-            "para\tTotal: 1.000 Kgs.\n"
-            "para\tAntes del salto\\n\n"  // the page break
-            "para\tSegunda página\\tcon tabulador\n"
-            "cell\t0\t0\t0\tIngrediente\n"
-            "cell\t0\t0\t1\tKgs.\n"
-            "cell\t0\t1\t0\tMaíz\n"
-            "cell\t0\t1\t1\t552.000\n"
-            "cell\t0\t2\t0\tSoja\n"
-            "cell\t0\t2\t1\t301.000\n"
-            "header\tPlanta Río Cuarto\n"
-            "footer\tPágina de prueba\n"
-            "field\tMERGEFIELD Cliente\n");
+  std::string why, out;
+  const std::vector<std::string> lines =
+      e2e::docxContentLines(folder.path() + "/guardado.docx", why);
+  if (why.find("not installed") != std::string::npos && !std::getenv("CI")) GTEST_SKIP() << why;
+  ASSERT_TRUE(why.empty()) << why;
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "para\tInforme de ración", "para\tQuerido : su pedido está listo.",
+                       "para\tTotal: 1.000 Kgs.",
+                       "para\tAntes del salto\\n",  // the page break
+                       "para\tSegunda página\\tcon tabulador", "cell\t0\t0\t0\tIngrediente",
+                       "cell\t0\t0\t1\tKgs.", "cell\t0\t1\t0\tMaíz", "cell\t0\t1\t1\t552.000",
+                       "cell\t0\t2\t0\tSoja", "cell\t0\t2\t1\t301.000", "header\tPlanta Río Cuarto",
+                       "footer\tPágina de prueba", "field\tMERGEFIELD Cliente", "sections\t1"}));
 
   if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
     if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
