@@ -3,7 +3,8 @@ add_library(orvex_bench_support STATIC ${CMAKE_CURRENT_LIST_DIR}/bench_support.c
 target_link_libraries(orvex_bench_support PUBLIC orvex_sheet orvex_ole orvex_demo_data)
 
 # The built orvex01 run whole, beside reference writers of the same files.
-add_executable(bench_process ${CMAKE_CURRENT_LIST_DIR}/process_bench.cpp)
+add_executable(bench_process ${CMAKE_CURRENT_LIST_DIR}/process_bench.cpp
+                             ${CMAKE_CURRENT_LIST_DIR}/solution_reference.cpp)
 target_link_libraries(bench_process PRIVATE orvex_bench_support orvex_report_data orvex_tables
                       PkgConfig::XLSXWRITER PkgConfig::LIBZIP benchmark::benchmark)
 target_compile_definitions(bench_process PRIVATE ORVEX01_PATH="$<TARGET_FILE:orvex01>")
