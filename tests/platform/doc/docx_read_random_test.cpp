@@ -8,35 +8,9 @@
 #include "platform/doc/docx_reader.h"
 #include "platform/doc/package.h"
 #include "report_fixture.h"
+#include "tests/support/damage.h"
 
 namespace {
-
-// Damage as files meet it: flipped and overwritten bytes, a cut, a repeated or lost stretch.
-std::string mutate(std::string s, std::mt19937& rng) {
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
-  const int edits = 1 + static_cast<int>(pick(7));
-  for (int i = 0; i < edits && !s.empty(); ++i) {
-    const std::size_t at = pick(s.size() - 1);
-    switch (pick(4)) {
-      case 0:
-        s[at] ^= static_cast<char>(1 << pick(7));
-        break;
-      case 1:
-        s[at] = static_cast<char>(pick(255));
-        break;
-      case 2:
-        s.resize(at);
-        break;
-      case 3:
-        s.insert(at, s.substr(pick(s.size() - 1), pick(64)));
-        break;
-      default:
-        s.erase(at, pick(16));
-        break;
-    }
-  }
-  return s;
-}
 
 constexpr int kRounds = 1500;
 
@@ -46,7 +20,7 @@ void survives(const std::string& name, const std::string& seed, std::uint32_t rn
   for (int i = 0; i < kRounds; ++i) {
     doc::Document d(1);
     std::string error;
-    if (!doc::readDocx(mutate(seed, rng), d, error)) {
+    if (!doc::readDocx(test_support::damage(seed, rng), d, error)) {
       EXPECT_FALSE(error.empty());
     }
   }
@@ -83,7 +57,7 @@ TEST(DocxReadRandom, DamagedDocumentXml) {
   for (int i = 0; i < kRounds; ++i) {
     auto damaged = parts;
     const char* part = i % 3 == 0 ? "word/styles.xml" : "word/document.xml";
-    damaged[part] = mutate(damaged[part], rng);
+    damaged[part] = test_support::damage(damaged[part], rng);
     doc::Document d(1);
     std::string error;
     if (!doc::readDocx(doctest::zipOf(damaged), d, error)) {

@@ -9,6 +9,7 @@
 #include "platform/sheet/read/compound_file.h"
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/sheet/read/zip_archive.h"
+#include "tests/support/damage.h"
 #include "zip_builder.h"
 
 namespace sheetread {
@@ -21,42 +22,12 @@ std::string slurp(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Damage as files meet it: flipped and overwritten bytes, a cut, a repeated stretch.
-std::string mutate(std::string s, std::mt19937& rng) {
-  auto pick = [&](std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n)(rng); };
-  const int edits = 1 + static_cast<int>(pick(7));
-  for (int i = 0; i < edits && !s.empty(); ++i) {
-    const std::size_t at = pick(s.size() - 1);
-    switch (pick(5)) {
-      case 0:
-        s[at] ^= static_cast<char>(1 << pick(7));
-        break;
-      case 1:
-        s[at] = static_cast<char>(pick(255));
-        break;
-      case 2:
-        s[at] = static_cast<char>(pick(1) ? 0xFF : 0x00);
-        break;
-      case 3:
-        s.resize(at);
-        break;
-      case 4:
-        s.insert(at, s.substr(pick(s.size() - 1), pick(64)));
-        break;
-      default:
-        s.erase(at, pick(16));
-        break;
-    }
-  }
-  return s;
-}
-
 constexpr int kRounds = 3000;
 
 void survives(const std::string& seed, bool binary, std::uint32_t rngSeed) {
   std::mt19937 rng(rngSeed);
   for (int i = 0; i < kRounds; ++i) {
-    const std::string damaged = mutate(seed, rng);
+    const std::string damaged = test_support::damage(seed, rng);
     std::string error;
     auto book = binary ? readXls(damaged, &error) : readXlsx(damaged, &error);
     if (!book) {
@@ -76,7 +47,7 @@ TEST(RandomInput, DamagedWorkbookStreams) {
   ASSERT_TRUE(stream);
   std::mt19937 rng(2);
   for (int i = 0; i < kRounds; ++i) {
-    const std::string damaged = mutate(*stream, rng);
+    const std::string damaged = test_support::damage(*stream, rng);
     std::string error;
     if (!readXls(compoundFile({{"Workbook", damaged}}).bytes, &error)) {
       EXPECT_FALSE(error.empty());
@@ -101,7 +72,7 @@ TEST(RandomInput, DamagedPackageParts) {
   for (int i = 0; i < kRounds / 3; ++i) {
     Parts damaged = parts;
     auto& part = damaged[std::uniform_int_distribution<std::size_t>(0, parts.size() - 1)(rng)];
-    part.second = mutate(part.second, rng);
+    part.second = test_support::damage(part.second, rng);
     std::string error;
     if (!readXlsx(zipOf(damaged), &error)) {
       EXPECT_FALSE(error.empty());
@@ -126,7 +97,7 @@ TEST(RandomInput, DamagedStylesWidthsAndMerges) {
     const std::string target = i % 2 ? "xl/styles.xml" : "xl/worksheets/sheet1.xml";
     auto& part = *std::find_if(damaged.begin(), damaged.end(),
                                [&](const auto& p) { return p.first == target; });
-    part.second = mutate(part.second, rng);
+    part.second = test_support::damage(part.second, rng);
     std::string error;
     if (!readXlsx(zipOf(damaged), &error)) {
       EXPECT_FALSE(error.empty());
