@@ -64,17 +64,17 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
       {"edited.docx",
        {"para\tGoods received", "para\tAll received in time ", "cell\t0\t0\t0\tItem",
         "cell\t0\t0\t1\tQty", "cell\t0\t1\t0\tCorn", "cell\t0\t1\t1\t12", "cell\t0\t2\t0\tSoy meal",
-        "cell\t0\t2\t1\t7",
+        "cell\t0\t2\t1\t7", "header\t", "footer\t",
         "picture\timage/png\t" + std::to_string(doc_test::tinyPng(120, 60).size()) +
             "\t1143000\t571500",
         "sections\t1"}},
       {"merged.docx",
        {"para\tDear Ana,", "para\tYour order ships to Lima.", "para\tRegards", "para\tDear Bob,",
         "para\tYour order ships to Oslo.", "para\tRegards", "para\tDear Cy,",
-        "para\tYour order ships to Riga.", "para\tRegards", "sections\t3"}},
+        "para\tYour order ships to Riga.", "para\tRegards", "header\t", "footer\t", "sections\t3"}},
       {"letter.docx",
-       {"para\tDear ,", "para\tYour order ships to .", "para\tRegards", "field\tMERGEFIELD Name",
-        "field\tMERGEFIELD City", "sections\t1"}},
+       {"para\tDear ,", "para\tYour order ships to .", "para\tRegards", "header\t", "footer\t",
+        "field\tMERGEFIELD Name", "field\tMERGEFIELD City", "sections\t1"}},
   };
   for (const Expected& e : expected) {
     SCOPED_TRACE(e.file);
