@@ -2,6 +2,7 @@
 // down) added to the complex: first the nutrients it lacks, then, unless the user ends the
 // program in the "Stop" box, one new ingredient per row with codes from 2004 up.
 #include "app/report_procedures.h"
+#include "platform/files/read_run.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/ui/stop.h"
@@ -25,6 +26,8 @@ constexpr int kCodeBase = 2000;
 constexpr int kNameWidth = 25;
 
 void warn(const std::string& text) {
+  // No table stays locked while the user reads the message.
+  files::ReadRun::releaseHeld();
   importMessage(kCaption, text);
 }
 
