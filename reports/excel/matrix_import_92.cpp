@@ -2,7 +2,6 @@
 // "planilla" of velm.ini, stored into the complex's nutrients, ingredients and contents.
 #include "app/report_number.h"
 #include "app/report_procedures.h"
-#include "platform/files/read_run.h"
 #include "platform/runtime/ini.h"
 #include "platform/text/cp1252.h"
 #include "reports/data/matrix_import.h"
@@ -21,8 +20,6 @@ constexpr int kNameWidth = 25;
 constexpr std::size_t kRutaWidth = 120;
 
 void warn(const std::string& text) {
-  // No table stays locked while the user reads the message.
-  files::ReadRun::releaseHeld();
   importMessage(kCaption, text);
 }
 

@@ -26,8 +26,6 @@ constexpr int kCodeBase = 2000;
 constexpr int kNameWidth = 25;
 
 void warn(const std::string& text) {
-  // No table stays locked while the user reads the message.
-  files::ReadRun::releaseHeld();
   importMessage(kCaption, text);
 }
 
@@ -100,6 +98,7 @@ bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
   }
   // The new nutrients are on disk before the user may end the program.
   bool whole = import.endNutrients();
+  files::ReadRun::releaseHeld();
   ui::stop();
   try {
     ingredients(x, import);
