@@ -16,6 +16,7 @@
 #include "platform/files/key_image.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/names.h"
+#include "platform/files/read_run.h"
 #include "platform/files/replace.h"
 #include "platform/files/status.h"
 #include "platform/files/store.h"
@@ -64,7 +65,7 @@ std::chrono::milliseconds busyWait() {
   return std::chrono::milliseconds(busyWaitMs.load());
 }
 
-struct TableFile::Impl {
+struct TableFile::Impl final : readrun::Holder {
   // A record read ahead; its bytes live in `aheadBytes`.
   struct Row {
     std::int64_t id = 0;
@@ -109,6 +110,10 @@ struct TableFile::Impl {
   WriteCount fileWrites;
   std::uint64_t aheadGeneration = 0;
 
+  // The read transaction a run of reads holds on this open, and when it began.
+  bool readHeld = false;
+  std::chrono::steady_clock::time_point readSince;
+
   db::Stmt insertStmt, updateStmt, fileStmt, countStmt;
   std::vector<db::Stmt> keyFromStmt, keyAfterStmt, keyGetStmt;
 
@@ -118,6 +123,40 @@ struct TableFile::Impl {
   }
 
   bool isOpen() const { return static_cast<bool>(conn); }
+
+  // Before a query: inside a run, keeps (or renews, once its slice is over) one read
+  // transaction; outside one, each query is its own transaction.
+  void beginRead() {
+    if (inStream || !isOpen()) return;
+    if (!ReadRun::active()) {
+      endRead();
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (readHeld) {
+      if (now - readSince < readRunSlice()) return;
+      endRead();
+    }
+    if (conn.exec("BEGIN") != SQLITE_OK) return;
+    readHeld = true;
+    readSince = now;
+    readrun::hold(this);
+  }
+
+  void endRead() override {
+    if (!readHeld) return;
+    readHeld = false;
+    readrun::drop(this);
+    // Only reads ran in it, so ending it cannot fail for want of a lock.
+    if (conn.exec("COMMIT") != SQLITE_OK) conn.exec("ROLLBACK");
+  }
+
+  // Before a write statement: no read transaction of this thread may stand in its way (another
+  // open of the same file would hold its shared lock), nor this open's own.
+  void releaseForWrite() {
+    ReadRun::releaseHeld();
+    endRead();
+  }
   std::size_t memoWidth() const {
     return layout.memo ? static_cast<std::size_t>(std::max(0, layout.memo->width)) : 0;
   }
@@ -330,6 +369,7 @@ struct TableFile::Impl {
   }
 
   int fillAhead() {
+    beginRead();
     invalidateAhead();
     aheadBytes.clear();
     aheadEnd = false;
@@ -419,6 +459,7 @@ struct TableFile::Impl {
   }
 
   void closeAll() {
+    endRead();
     invalidateAhead();
     resetStatements();
     conn.close();
@@ -510,6 +551,7 @@ void TableFile::open(int access) {
   if (code == kAccessDenied && ::access(names::journalPath(where).c_str(), F_OK) == 0) {
     // A crashed writer left a journal that only a writing connection can roll back; the
     // rollback restores the last committed state and changes nothing of the layout.
+    ReadRun::releaseHeld();
     rc = d.conn.open(where.path, SQLITE_OPEN_READWRITE);
     code = rc == SQLITE_OK ? store::checkLayout(d.conn, d.layout, d.keysBuilt)
                            : db::fail(d.conn.get(), rc);
@@ -538,6 +580,7 @@ void TableFile::create() {
     fail(kAccessDenied);
     return;
   }
+  ReadRun::releaseHeld();
   const names::Resolved where = names::resolve(d.name);
   if (where.exists) {
     if (entry::requireRegular(where) != kNoError) return;
@@ -579,6 +622,7 @@ void TableFile::close() {
     done();
     return;
   }
+  d.releaseForWrite();
   int code = kNoError;
   if (d.inStream) {
     d.wrote();
@@ -677,6 +721,7 @@ void TableFile::get(int key) {
     return;
   }
   s.bindStatic(1, *image);
+  d.beginRead();
   const int rc = s.step();
   if (rc == SQLITE_ROW) {
     d.current = s.integer(0);
@@ -697,12 +742,14 @@ void TableFile::get(int key) {
 void TableFile::add() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
+  d.releaseForWrite();
   if (d.insert(true) != kNoError) d.current.reset();
 }
 
 void TableFile::put() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
+  d.releaseForWrite();
   if (!d.current) {
     fail(kRecordNotAvailable);
     return;
@@ -713,6 +760,7 @@ void TableFile::put() {
 void TableFile::append() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
+  d.releaseForWrite();
   if (d.keysBuilt) {
     // Bulk loading: the indexes go until BUILD, and the file says so.
     std::string sql = "SAVEPOINT append_start; UPDATE decl SET v = '0' WHERE k = 'keys_built';";
@@ -734,6 +782,7 @@ void TableFile::append() {
 void TableFile::build() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
+  d.releaseForWrite();
   d.wrote();
   int rc = d.conn.exec("SAVEPOINT build_keys");
   if (rc != SQLITE_OK) {
@@ -777,6 +826,7 @@ void TableFile::stream() {
     done();
     return;
   }
+  d.releaseForWrite();
   const int rc = d.conn.exec(d.writable ? "BEGIN IMMEDIATE" : "BEGIN");
   if (rc != SQLITE_OK) {
     db::fail(d.conn.get(), rc);
@@ -793,6 +843,7 @@ void TableFile::flush() {
     done();
     return;
   }
+  d.releaseForWrite();
   const int rc = d.conn.exec("COMMIT");
   if (rc != SQLITE_OK) {
     db::fail(d.conn.get(), rc);
@@ -811,6 +862,7 @@ std::int64_t TableFile::records() {
     db::fail(d.conn.get(), sqlite3_errcode(d.conn.get()));
     return 0;
   }
+  d.beginRead();
   const int rc = s.step();
   const std::int64_t n = rc == SQLITE_ROW ? s.integer(0) : 0;
   s.reset();
@@ -890,6 +942,7 @@ void copyOver(const names::Resolved& from, const names::Resolved& name) {
 // is already over (status set).
 bool startCopy(TableFile& file, const std::string& target, names::Resolved& from,
                names::Resolved& to, LockFile& sourceLock) {
+  ReadRun::releaseHeld();
   if (file.isOpen()) {
     status::set(kAccessDenied);
     return false;
@@ -955,6 +1008,7 @@ void remove(TableFile& file) {
     status::set(kAccessDenied);
     return;
   }
+  ReadRun::releaseHeld();
   const names::Resolved where = names::resolve(file.name());
   if (!where.exists) {
     status::set(kFileNotFound);

@@ -27,7 +27,7 @@ ReportTables reportTables() {
           present<TableId::INGREDIENTES>(), present<TableId::FOR_NUT>(),
           present<TableId::NUTRIENTES>(),   present<TableId::ING_NUT>(),
           present<TableId::TAGING>(),       present<TableId::OUTPUT>(),
-          present<TableId::COMPLEJOS>()};
+          present<TableId::COMPLEJOS>(),    {}};
 }
 
 }  // namespace reports::data

@@ -1,6 +1,7 @@
 #pragma once
 // The access objects the report loaders read and write through, checked once.
 // Each is tagged with its table's layout: its buffer takes that table's fields only.
+#include "platform/files/read_run.h"
 #include "tables/objects.h"
 
 namespace reports::data {
@@ -25,10 +26,14 @@ struct ReportTables {
   TagIngTable tagIng;
   OutputTable output;
   ComplejosTable complejos;
+  // A loader's scans read many records in a row: each open file keeps one read transaction
+  // across them while the bundle lives, not one per fetch.
+  files::ReadRun readRun;
 };
 
-// The calling thread's access objects. Throws std::runtime_error naming the first table whose
-// object is missing (the thread's dictionary has not been built).
+// The calling thread's access objects, with a run of reads open for as long as they live. Throws
+// std::runtime_error naming the first table whose object is missing (the thread's dictionary has
+// not been built).
 ReportTables reportTables();
 
 }  // namespace reports::data

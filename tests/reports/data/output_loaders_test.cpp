@@ -70,9 +70,11 @@ class OutputLoaderTest : public ::testing::Test {
   ReportTables out() {
     auto& m = tables_->managers;
     // OUTPUT's object stands in for the tables the loaders never touch.
-    return {FormulasTable(m[0]), ForIngTable(m[0]),     IngredientesTable(m[1]),
-            ForNutTable(m[0]),   NutrientesTable(m[2]), IngNutTable(m[0]),
-            TagIngTable(m[0]),   OutputTable(m[0]),     ComplejosTable(m[0])};
+    return {FormulasTable(m[0]),     ForIngTable(m[0]),
+            IngredientesTable(m[1]), ForNutTable(m[0]),
+            NutrientesTable(m[2]),   IngNutTable(m[0]),
+            TagIngTable(m[0]),       OutputTable(m[0]),
+            ComplejosTable(m[0]),    {}};
   }
   std::string ini() { return (dir_ / "velm.ini").string(); }
 

@@ -20,9 +20,11 @@ class TestTables {
   }
   ReportTables view() {
     auto& m = managers_;
-    return {FormulasTable(m[0]), ForIngTable(m[1]),     IngredientesTable(m[2]),
-            ForNutTable(m[3]),   NutrientesTable(m[4]), IngNutTable(m[5]),
-            TagIngTable(m[6]),   OutputTable(m[7]),     ComplejosTable(m[8])};
+    return {FormulasTable(m[0]),     ForIngTable(m[1]),
+            IngredientesTable(m[2]), ForNutTable(m[3]),
+            NutrientesTable(m[4]),   IngNutTable(m[5]),
+            TagIngTable(m[6]),       OutputTable(m[7]),
+            ComplejosTable(m[8]),    {}};
   }
 
  private:
