@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -100,6 +101,14 @@ bench::ChildRun runSelf(const std::string& folder, const std::vector<std::string
 struct Totals {
   std::vector<double> ours, reference;
   double oursPeak = 0, referencePeak = 0;
+  // One iteration: its time is ours, the peaks are the largest seen.
+  void add(benchmark::State& state, const bench::ChildRun& o, const bench::ChildRun& r) {
+    state.SetIterationTime(o.seconds);
+    ours.push_back(o.seconds);
+    reference.push_back(r.seconds);
+    oursPeak = std::max(oursPeak, o.peakBytes);
+    referencePeak = std::max(referencePeak, r.peakBytes);
+  }
   static double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -124,65 +133,60 @@ demo::DataSet benchComplex(int formulas) {
   return demo::generatedDataSet(formulas, 40, 25);
 }
 
+// The bench complex set up for `report`; null, with the benchmark skipped, when it could not
+// be written.
+std::unique_ptr<bench::DataFolder> benchFolder(benchmark::State& state, int formulas, int report) {
+  auto folder = std::make_unique<bench::DataFolder>(
+      "report" + std::to_string(report) + "-process-", [&](std::string& error) {
+        return bench::writeData(benchComplex(formulas), error) &&
+               demo::writeVelmIni(".", report, error);
+      });
+  if (folder->ok()) return folder;
+  state.SkipWithError(("data not written: " + folder->error()).c_str());
+  return nullptr;
+}
+
 void BM_Report1Process(benchmark::State& state) {
   const int formulas = int(state.range(0));
-  bench::DataFolder folder("report1-process-", [&](std::string& error) {
-    return bench::writeData(benchComplex(formulas), error) && demo::writeVelmIni(".", 1, error);
-  });
-  if (!folder.ok()) {
-    state.SkipWithError(("data not written: " + folder.error()).c_str());
-    return;
-  }
-  const std::string where = folder.path().string();
+  const auto folder = benchFolder(state, formulas, 1);
+  if (!folder) return;
+  const std::string where = folder->path().string();
   Totals t;
   for (auto _ : state) {
-    std::filesystem::remove(folder.path() / "Book1.xlsx");
+    std::filesystem::remove(folder->path() / "Book1.xlsx");
     const bench::ChildRun ours = bench::runChild(ORVEX01_PATH, where, {});
     const bench::ChildRun ref = runSelf(where, {"--reference-xlsx"});
     if (!ours.ok || !ref.ok) {
       state.SkipWithError((ours.ok ? ref.failure : ours.failure).c_str());
       return;
     }
-    state.SetIterationTime(ours.seconds);
-    t.ours.push_back(ours.seconds);
-    t.reference.push_back(ref.seconds);
-    t.oursPeak = std::max(t.oursPeak, ours.peakBytes);
-    t.referencePeak = std::max(t.referencePeak, ref.peakBytes);
+    t.add(state, ours, ref);
   }
   t.report(state, 2.0, 1.5, 0);
 }
 
 void BM_Report21Process(benchmark::State& state) {
   const int formulas = int(state.range(0));
-  bench::DataFolder folder("report21-process-", [&](std::string& error) {
-    return bench::writeData(benchComplex(formulas), error) && demo::writeVelmIni(".", 21, error);
-  });
-  if (!folder.ok()) {
-    state.SkipWithError(("data not written: " + folder.error()).c_str());
-    return;
-  }
-  const std::string where = folder.path().string();
-  const std::string parts = (folder.path() / "parts").string();
+  const auto folder = benchFolder(state, formulas, 21);
+  if (!folder) return;
+  const std::string where = folder->path().string();
+  const std::string parts = (folder->path() / "parts").string();
   Totals t;
   bool unpacked = false;
   for (auto _ : state) {
-    std::filesystem::remove(folder.path() / "Document1.docx");
+    std::filesystem::remove(folder->path() / "Document1.docx");
     const bench::ChildRun ours = bench::runChild(ORVEX01_PATH, where, {});
     if (ours.ok && !unpacked) {
       // The reference zips exactly the parts our run produced.
-      unpacked = unpackParts((folder.path() / "Document1.docx").string(), parts);
+      unpacked = unpackParts((folder->path() / "Document1.docx").string(), parts);
     }
     const bench::ChildRun ref =
-        runSelf(where, {"--reference-docx", parts, (folder.path() / "Reference.docx").string()});
+        runSelf(where, {"--reference-docx", parts, (folder->path() / "Reference.docx").string()});
     if (!ours.ok || !unpacked || !ref.ok) {
       state.SkipWithError((!ours.ok ? ours.failure : unpacked ? ref.failure : "no parts").c_str());
       return;
     }
-    state.SetIterationTime(ours.seconds);
-    t.ours.push_back(ours.seconds);
-    t.reference.push_back(ref.seconds);
-    t.oursPeak = std::max(t.oursPeak, ours.peakBytes);
-    t.referencePeak = std::max(t.referencePeak, ref.peakBytes);
+    t.add(state, ours, ref);
   }
   t.report(state, 3.0, 0, state.range(0) >= 3000 ? 100 * kMiB : 0);
 }
