@@ -15,6 +15,7 @@
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/platform/doc/tiny_png.h"
 
 namespace {
 
@@ -40,6 +41,13 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
   EXPECT_EQ(w.GETDOCUMENTSCOUNT(), 1);
   EXPECT_EQ(text::clip(w.GETDOCUMENTNAME()), "pedido.docx");
   EXPECT_EQ(w.REPLACE("Estimado", "Querido", 0, 0), 1);
+  // Two typed lines become a table, and a picture goes below it.
+  w.GOBOTTOM();
+  w.SENDTEXT("\rItem\tPrice\rCorn\t0.21\r");
+  w.CREATETABLE(16, 2, 1);
+  const std::string png = folder.path() + "/logo.png";
+  std::ofstream(png, std::ios::binary) << doc_test::tinyPng(120, 60);
+  w.INSERTIMAGE("\"" + png + "\"", 0, 1);
   w.SAVE();  // opened read-only: refused, the file stays as it was
   w.SAVE("guardado.docx");
   w.CLOSEDOC(0);
@@ -51,14 +59,29 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
       e2e::docxContentLines(folder.path() + "/guardado.docx", why);
   if (why.find("not installed") != std::string::npos && !std::getenv("CI")) GTEST_SKIP() << why;
   ASSERT_TRUE(why.empty()) << why;
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "para\tInforme de ración", "para\tQuerido : su pedido está listo.",
-                       "para\tTotal: 1.000 Kgs.",
-                       "para\tAntes del salto\\n",  // the page break
-                       "para\tSegunda página\\tcon tabulador", "cell\t0\t0\t0\tIngrediente",
-                       "cell\t0\t0\t1\tKgs.", "cell\t0\t1\t0\tMaíz", "cell\t0\t1\t1\t552.000",
-                       "cell\t0\t2\t0\tSoja", "cell\t0\t2\t1\t301.000", "header\tPlanta Río Cuarto",
-                       "footer\tPágina de prueba", "field\tMERGEFIELD Cliente", "sections\t1"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"para\tInforme de ración",
+                                             "para\tQuerido : su pedido está listo.",
+                                             "para\tTotal: 1.000 Kgs.",
+                                             "para\tAntes del salto\\n",  // the page break
+                                             "para\tSegunda página\\tcon tabulador",
+                                             "para\t",  // below the new table, holding the picture
+                                             "cell\t0\t0\t0\tIngrediente",
+                                             "cell\t0\t0\t1\tKgs.",
+                                             "cell\t0\t1\t0\tMaíz",
+                                             "cell\t0\t1\t1\t552.000",
+                                             "cell\t0\t2\t0\tSoja",
+                                             "cell\t0\t2\t1\t301.000",
+                                             "cell\t1\t0\t0\tItem",
+                                             "cell\t1\t0\t1\tPrice",
+                                             "cell\t1\t1\t0\tCorn",
+                                             "cell\t1\t1\t1\t0.21",
+                                             "header\tPlanta Río Cuarto",
+                                             "footer\tPágina de prueba",
+                                             "picture\timage/png\t" +
+                                                 std::to_string(doc_test::tinyPng(120, 60).size()) +
+                                                 "\t1143000\t571500",
+                                             "field\tMERGEFIELD Cliente",
+                                             "sections\t1"}));
 
   if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
     if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
