@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/direct_run.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -174,14 +175,9 @@ void BM_UsageDirect(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  for (auto _ : state) {
-    tables::dctInit();
-    const auto blocks = reports::data::loadIngredientUsage(reports::data::reportTables(), 1);
-    lxw_workbook* wb = workbook_new("Direct.xlsx");
-    writeUsageDirect(wb, blocks);
-    if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("workbook not written");
-    tables::dctKill();
-  }
+  bench::runDirect(
+      state, [] { return reports::data::loadIngredientUsage(reports::data::reportTables(), 1); },
+      [](lxw_workbook* wb, const auto& rows) { writeUsageDirect(wb, rows); });
 }
 
 void BM_ParticipationDirect(benchmark::State& state) {
@@ -190,15 +186,10 @@ void BM_ParticipationDirect(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  for (auto _ : state) {
-    tables::dctInit();
-    const auto formulas =
-        reports::data::loadNutrientParticipation(reports::data::reportTables(), 1);
-    lxw_workbook* wb = workbook_new("Direct.xlsx");
-    writeParticipationDirect(wb, formulas);
-    if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("workbook not written");
-    tables::dctKill();
-  }
+  bench::runDirect(
+      state,
+      [] { return reports::data::loadNutrientParticipation(reports::data::reportTables(), 1); },
+      [](lxw_workbook* wb, const auto& rows) { writeParticipationDirect(wb, rows); });
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/direct_run.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -169,14 +170,9 @@ void BM_Report12Direct(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  for (auto _ : state) {
-    tables::dctInit();
-    const auto d = reports::data::loadWeightedCost(reports::data::reportTables());
-    lxw_workbook* wb = workbook_new("Direct.xlsx");
-    writeDirect(wb, d);
-    if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("workbook not written");
-    tables::dctKill();
-  }
+  bench::runDirect(
+      state, [] { return reports::data::loadWeightedCost(reports::data::reportTables()); },
+      [](lxw_workbook* wb, const auto& rows) { writeDirect(wb, rows); });
 }
 
 // The table's share of both: the loader alone.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/direct_run.h"
 #include "bench/solution_reference.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
@@ -113,14 +114,9 @@ void BM_Report1Direct(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  for (auto _ : state) {
-    tables::dctInit();
-    const auto blocks = reports::data::loadSolution(reports::data::reportTables(), 1, {});
-    lxw_workbook* wb = workbook_new("Direct.xlsx");
-    bench::writeSolutionReference(wb, blocks);
-    if (workbook_close(wb) != LXW_NO_ERROR) state.SkipWithError("workbook not written");
-    tables::dctKill();
-  }
+  bench::runDirect(
+      state, [] { return reports::data::loadSolution(reports::data::reportTables(), 1, {}); },
+      [](lxw_workbook* wb, const auto& rows) { bench::writeSolutionReference(wb, rows); });
 }
 
 // The tables' share of both: the loader alone.
