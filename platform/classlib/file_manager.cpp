@@ -262,18 +262,26 @@ int FileManager::insertNumbered(const RegisteredKey& key, const files::RecordByt
 }
 
 int FileManager::update() {
+  return store(true);
+}
+
+int FileManager::store(bool updating) {
   int r = useFile(kUseForWork);
   if (r != kLevelBenign) return r;
   r = validateRecord();
   if (r != kLevelBenign) return r;
-  file_->put();
+  if (updating) {
+    file_->put();
+  } else {
+    file_->add();
+  }
   const int code = files::errorCode();
   if (code == files::kNoError) {
     lastStored_ = buffer();
     return kLevelBenign;
   }
   if (code != files::kCreatesDuplicateKey) return reportWriteError(code);
-  const std::string name = keyName(clashingKey(true));
+  const std::string name = keyName(clashingKey(updating));
   errors().setFile(fileNameValue);
   return errors().throwMessage(msg::kDuplicateKey, name);
 }
@@ -342,20 +350,7 @@ std::optional<double> FileManager::nextNumber(const RegisteredKey& key) {
 }
 
 int FileManager::insertAsGiven() {
-  int r = useFile(kUseForWork);
-  if (r != kLevelBenign) return r;
-  r = validateRecord();
-  if (r != kLevelBenign) return r;
-  file_->add();
-  const int code = files::errorCode();
-  if (code == files::kNoError) {
-    lastStored_ = buffer();
-    return kLevelBenign;
-  }
-  if (code != files::kCreatesDuplicateKey) return reportWriteError(code);
-  const std::string name = keyName(clashingKey(false));
-  errors().setFile(fileNameValue);
-  return errors().throwMessage(msg::kDuplicateKey, name);
+  return store(false);
 }
 
 }  // namespace classlib

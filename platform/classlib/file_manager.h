@@ -93,6 +93,8 @@ class FileManager {
  private:
   int openPhysically();
   void closePhysically();
+  // The record buffer written: the current record replaced, or a new one added.
+  int store(bool updating);
   // The unique key that a refused write clashed on, -1 when none can be found.
   int clashingKey(bool updating);
   // Highest stored value of the auto-numbered key's last component + 1; nullopt on a failure.
