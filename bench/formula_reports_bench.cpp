@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "bench/direct_run.h"
+#include "bench/report_runs.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -54,21 +54,10 @@ void runRoutine(benchmark::State& state, reports::excel::Routine routine) {
     state.SkipWithError("data not written");
     return;
   }
-  registerBenchServer();
   reports::data::ReportGlobals globals;
   globals.selectComplejo = 1;
-  int window = 0;
-  for (auto _ : state) {
-    tables::dctInit();
-    office::MSEXCELCLASS excel;
-    excel.INIT(&window, 2, 1, 1, 1);
-    reports::excel::Context context{excel, globals, nullptr, 0};
-    routine(context);
-    if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
+  bench::runThroughClass(state, globals, 0,
+                         [&](reports::excel::Context& context) { routine(context); });
 }
 
 void BM_Usage(benchmark::State& state) {

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "bench/direct_run.h"
+#include "bench/report_runs.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -59,21 +59,11 @@ void BM_Report12(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  registerBenchServer();
   reports::data::ReportGlobals globals;
   globals.selectComplejo = 1;
-  int window = 0;
-  for (auto _ : state) {
-    tables::dctInit();
-    office::MSEXCELCLASS excel;
-    excel.INIT(&window, 2, 1, 1, 1);
-    reports::excel::Context context{excel, globals, nullptr, 12};
+  bench::runThroughClass(state, globals, 12, [&](reports::excel::Context& context) {
     reports::excel::EXCEL12(context);
-    if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
+  });
 }
 
 // The same cells, number formats, formulas (with their results), widths and the look of the

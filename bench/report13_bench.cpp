@@ -10,6 +10,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
+#include "bench/report_runs.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/book_io.h"
@@ -67,24 +68,14 @@ void BM_Report13(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  registerBenchServer();
   reports::data::ReportGlobals globals;
   globals.selectComplejo = 1;
-  int window = 0;
   double perCell = 0;
-  for (auto _ : state) {
-    tables::dctInit();
-    office::MSEXCELCLASS excel;
-    excel.INIT(&window, 2, 1, 1, 1);
+  bench::runThroughClass(state, globals, 13, [&](reports::excel::Context& context) {
     const auto before = mallinfo2().uordblks;
-    reports::excel::Context context{excel, globals, nullptr, 13};
     reports::excel::EXCEL13(context);
     perCell = double(mallinfo2().uordblks - before) / kCells;
-    if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
+  });
   state.counters["bytes_per_cell"] = perCell;
   state.counters["cells"] = kCells;
 }

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "bench/direct_run.h"
+#include "bench/report_runs.h"
 #include "bench/solution_reference.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
@@ -90,22 +90,12 @@ void BM_Report1(benchmark::State& state) {
     state.SkipWithError("data not written");
     return;
   }
-  registerBenchServer();
   reports::data::ReportGlobals globals;
   globals.selectComplejo = 1;
   globals.parSol.fill(1);
-  int window = 0;
-  for (auto _ : state) {
-    tables::dctInit();
-    office::MSEXCELCLASS excel;
-    excel.INIT(&window, 2, 1, 1, 1);
-    reports::excel::Context context{excel, globals, nullptr, 1};
+  bench::runThroughClass(state, globals, 1, [&](reports::excel::Context& context) {
     reports::excel::EXCEL1(context);
-    if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
-    ole::releaseControls(&window);
-    ole::shutdownServers();
-    tables::dctKill();
-  }
+  });
 }
 
 void BM_Report1Direct(benchmark::State& state) {
