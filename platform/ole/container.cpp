@@ -67,13 +67,13 @@ std::string OleControl::getProperty(std::string_view expression) {
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
     answer = result ? answerText(*result) : std::string(kGetFailed);
   }
-  record(CallKind::Read, std::string(expression), {}, answer);
+  record(CallKind::Read, expression, {}, answer);
   return answer;
 }
 
 void OleControl::setProperty(std::string_view expression, std::string_view value) {
   runtime::throwIfInterrupted();
-  record(CallKind::Write, std::string(expression), std::string(value), {});
+  record(CallKind::Write, expression, value, {});
   if (!application_) return;
   const expr::Chain* chain = shapes_.parse(expression);
   if (!chain) return;
@@ -88,10 +88,12 @@ void setRecordTranscripts(bool on) {
   recordTranscripts = on;
 }
 
-void OleControl::record(CallKind kind, std::string text, std::string value, std::string answer) {
+void OleControl::record(CallKind kind, std::string_view text, std::string_view value,
+                        std::string_view answer) {
+  // The texts are copied only when kept: a program run makes hundreds of thousands of calls.
   if (!recordTranscripts) return;
   transcript_.push_back(
-      Call{kind, std::move(text), std::move(value), std::move(answer), threadLockHeld()});
+      Call{kind, std::string(text), std::string(value), std::string(answer), threadLockHeld()});
 }
 
 ObjectPtr OleControl::walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth) {
