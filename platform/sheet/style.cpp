@@ -37,14 +37,20 @@ StyleTable::StyleTable() {
 }
 
 std::uint32_t StyleTable::intern(const Style& s) {
+  for (const std::uint32_t id : recent_)
+    if (id < styles_.size() && styles_[id] == s) return id;
   const std::size_t h = hashStyle(s);
+  std::optional<std::uint32_t> found;
   auto [lo, hi] = index_.equal_range(h);
-  for (auto it = lo; it != hi; ++it)
-    if (styles_[it->second] == s) return it->second;
-  styles_.push_back(s);
-  const auto id = static_cast<std::uint32_t>(styles_.size() - 1);
-  index_.emplace(h, id);
-  return id;
+  for (auto it = lo; it != hi && !found; ++it)
+    if (styles_[it->second] == s) found = it->second;
+  if (!found) {
+    styles_.push_back(s);
+    found = static_cast<std::uint32_t>(styles_.size() - 1);
+    index_.emplace(h, *found);
+  }
+  recent_[recentNext_++ % recent_.size()] = *found;
+  return *found;
 }
 
 std::optional<std::uint32_t> paletteColor(int index) {

@@ -80,6 +80,10 @@ class StyleTable {
  private:
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
+  // The styles found last, compared before any hashing: a report gives cell after cell the
+  // same few styles.
+  std::array<std::uint32_t, 8> recent_{};
+  std::size_t recentNext_ = 0;
 };
 
 // The 56 colours of the default palette, as 0xRRGGBB, for indexes 1..56; nullopt outside.
