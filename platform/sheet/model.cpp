@@ -34,6 +34,12 @@ const FormulaCell& CellRef::formula() const {
   return ws_->formula(*slot_);
 }
 
+std::string CellRef::formulaBody() const {
+  std::string out;
+  ws_->appendFormulaBody(out, *slot_);
+  return out;
+}
+
 // ---- Worksheet: content ----
 
 CellRef Worksheet::find(int row, int col) const {
@@ -130,7 +136,7 @@ void Worksheet::setFormula(int row, int col, std::string a1) {
   s.number = 0;
   s.index = i;
   FormulaCell& f = formulas_[i];
-  f.a1 = std::move(a1);
+  f.shape = shapes_.intern(a1, row, col);
   f.row = row;
   f.col = col;
   registerReads(i);
@@ -139,17 +145,15 @@ void Worksheet::setFormula(int row, int col, std::string a1) {
 }
 
 void Worksheet::registerReads(std::uint32_t i) {
-  FormulaCell& f = formulas_[i];
-  if (!f.ast) {
-    auto ast = formula::parse(f.a1);
-    f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
-  }
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.add(a, i); });
+  const FormulaCell& f = formulas_[i];
+  if (const formula::Ast* ast = shapes_.ast(f.shape))
+    formula::forEachReference(*ast, {f.row, f.col}, [&](const Area& a) { readers_.add(a, i); });
 }
 
 void Worksheet::unregisterReads(std::uint32_t i) {
   const FormulaCell& f = formulas_[i];
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.remove(a, i); });
+  if (const formula::Ast* ast = shapes_.ast(f.shape))
+    formula::forEachReference(*ast, {f.row, f.col}, [&](const Area& a) { readers_.remove(a, i); });
 }
 
 void Worksheet::invalidateReaders(int row, int col) {
@@ -244,16 +248,14 @@ void Worksheet::evaluate(std::uint32_t start) {
       stack.pop_back();
       continue;
     }
-    if (!f.ast) {
-      auto ast = formula::parse(f.a1);
-      f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
-    }
+    const formula::Ast* ast = shapes_.ast(f.shape);
+    const formula::Origin origin{f.row, f.col};
     if (!top.expanded) {
       top.expanded = true;
       f.visiting = true;
       std::vector<std::uint32_t> pending;
-      if (f.ast) {
-        formula::forEachReference(*f.ast, [&](const Area& a) {
+      if (ast) {
+        formula::forEachReference(*ast, origin, [&](const Area& a) {
           cells_.forEachIn(a, [&](int, const Slot& dep) {
             if (dep.kind != Slot::Kind::Formula) return;
             const FormulaCell& d = formulas_[dep.index];
@@ -264,7 +266,7 @@ void Worksheet::evaluate(std::uint32_t start) {
       for (auto i : pending) stack.push_back({i, false});
       continue;
     }
-    f.cached = f.ast ? formula::evaluate(*f.ast, ctx) : CellValue::ofError(ErrorCode::Name);
+    f.cached = ast ? formula::evaluate(*ast, ctx, origin) : CellValue::ofError(ErrorCode::Name);
     f.generation = generation_;
     f.visiting = false;
     stack.pop_back();

@@ -14,6 +14,7 @@
 #include "platform/sheet/cell_store.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/formula_shapes.h"
 #include "platform/sheet/reader_index.h"
 #include "platform/sheet/sheet_setup.h"
 #include "platform/sheet/style.h"
@@ -23,8 +24,7 @@ namespace sheet {
 
 // A formula cell's formula, kept in its sheet's formula list; the cell's slot holds its index.
 struct FormulaCell {
-  std::string a1;                           // canonical A1 text without "="
-  std::shared_ptr<const formula::Ast> ast;  // parsed on first evaluation
+  std::uint32_t shape = 0;  // in the sheet's formula shapes
   CellValue cached;
   std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
   int row = 0, col = 0;          // where the formula stands; row 0: a free entry
@@ -50,6 +50,8 @@ class CellRef {
   CellValue value() const;
   CellValue::Kind kind() const;
   const FormulaCell& formula() const;
+  // The formula's canonical A1 text without "=".
+  std::string formulaBody() const;
 
  private:
   const Worksheet* ws_ = nullptr;
@@ -81,6 +83,10 @@ class Worksheet {
   const std::string& text(const Slot& s) const { return texts_.get(s.index); }
   const TextPool& texts() const { return texts_; }
   const FormulaCell& formula(const Slot& s) const { return formulas_[s.index]; }
+  void appendFormulaBody(std::string& out, const Slot& s) const {
+    const FormulaCell& f = formulas_[s.index];
+    shapes_.appendText(out, f.shape, f.row, f.col);
+  }
   // The constant a slot holds (empty for a formula).
   CellValue constant(const Slot& s) const;
 
@@ -159,6 +165,7 @@ class Worksheet {
   CellStore cells_;
   TextPool texts_;
   std::vector<FormulaCell> formulas_;
+  FormulaShapes shapes_;
   std::vector<std::uint32_t> freeFormulas_;
   std::map<int, double> colWidths_, rowHeights_;
   std::vector<Area> merges_;
