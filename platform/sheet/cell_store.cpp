@@ -42,6 +42,8 @@ Slot& CellStore::at(int row, int col) {
   settle(row);
   Row& r = rowFor(row);
   if (r.empty() || r.back().col < col) {
+    // Rows are mostly written in one go: growing from a few slots saves the smallest steps.
+    if (r.size() == r.capacity()) r.reserve(r.empty() ? 4 : r.size() * 2);
     r.push_back(Slot{});
     r.back().col = std::uint16_t(col);
     return r.back();

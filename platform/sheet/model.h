@@ -2,6 +2,7 @@
 // The workbook model: workbooks of worksheets of cells, each cell a constant or a formula
 // with its last computed value, plus its style index.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,10 +25,11 @@ namespace sheet {
 
 // A formula cell's formula, kept in its sheet's formula list; the cell's slot holds its index.
 struct FormulaCell {
-  std::uint32_t shape = 0;  // in the sheet's formula shapes
-  CellValue cached;
-  std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
-  int row = 0, col = 0;          // where the formula stands; row 0: a free entry
+  Slot result;                   // the last computed value, kept as a constant cell keeps it
+  std::uint64_t generation = 0;  // the sheet generation `result` belongs to; 0: never
+  std::uint32_t shape = 0;       // in the sheet's formula shapes
+  int row = 0;                   // where the formula stands; row 0: a free entry
+  std::uint16_t col = 0;
   bool visiting = false;
   // A formula read from a file that this evaluator cannot compute keeps the file's value.
   bool frozen = false;
@@ -87,8 +89,9 @@ class Worksheet {
     const FormulaCell& f = formulas_[s.index];
     shapes_.appendText(out, f.shape, f.row, f.col);
   }
-  // The constant a slot holds (empty for a formula).
+  // The constant a slot holds (empty for a formula), and its kind.
   CellValue constant(const Slot& s) const;
+  static CellValue::Kind kindOf(const Slot& s);
 
   // Content. `a1` is a canonical formula body.
   void setValue(int row, int col, CellValue v);
@@ -153,6 +156,8 @@ class Worksheet {
   bool insertLines(bool rows, int at, int count);
   void evaluate(std::uint32_t formula);
   std::uint32_t newFormula();
+  // The value put in the slot (a text into the sheet's texts).
+  void store(Slot& s, const CellValue& v);
   void releaseFormula(std::uint32_t formula);
   // The reads of a formula entered in or removed from the reader index.
   void registerReads(std::uint32_t formula);
@@ -164,7 +169,7 @@ class Worksheet {
   std::string name_;
   CellStore cells_;
   TextPool texts_;
-  std::vector<FormulaCell> formulas_;
+  std::deque<FormulaCell> formulas_;
   FormulaShapes shapes_;
   std::vector<std::uint32_t> freeFormulas_;
   std::map<int, double> colWidths_, rowHeights_;

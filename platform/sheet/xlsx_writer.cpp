@@ -286,12 +286,12 @@ class Writer {
           ws.appendFormulaBody(body, cell);
           formulaText.assign("=");
           appendUtf8(formulaText, body);
-          const CellValue& v = fc.cached;
-          if (v.kind == CellValue::Kind::Number)
+          const Slot& v = fc.result;
+          if (v.kind == Slot::Kind::Number)
             e = worksheet_write_formula_num(out, r, c, formulaText.c_str(), f, v.number);
           else
             e = worksheet_write_formula_str(out, r, c, formulaText.c_str(), f,
-                                            cellText(displayText(v)).c_str());
+                                            cellText(displayText(ws.constant(v))).c_str());
           break;
         }
         case Slot::Kind::Number:
