@@ -80,9 +80,10 @@ class StyleTable {
  private:
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
-  // The styles found last, compared before any hashing: a report gives cell after cell the
-  // same few styles.
+  // The styles found last, with their fingerprints, compared before any hashing: a report
+  // gives cell after cell the same few styles.
   std::array<std::uint32_t, 8> recent_{};
+  std::array<std::uint64_t, 8> recentPrints_{};
   std::size_t recentNext_ = 0;
 };
 
