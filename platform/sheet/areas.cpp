@@ -121,9 +121,9 @@ ole::Value uniform(const Worksheet& ws, const Area& a,
   } else {
     // Whole columns or rows: the cells never written keep the default style.
     std::int64_t seen = 0;
-    ws.forEachIn(a, [&](int, int, const Cell& c) {
+    ws.forEachIn(a, [&](int, int, const CellRef& c) {
       ++seen;
-      see(ws.book().styles().get(c.style));
+      see(ws.book().styles().get(c.style()));
     });
     if (seen < a.count()) see(ws.book().styles().get(0));
   }

@@ -42,7 +42,8 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
   Area a = area;
   if (a.count() > Worksheet::kMaxStyledCells) {
     int r2 = a.r1, c2 = a.c1;
-    ws.forEachIn(a, [&](int r, int c, const Cell&) { r2 = std::max(r2, r), c2 = std::max(c2, c); });
+    ws.forEachIn(a,
+                 [&](int r, int c, const CellRef&) { r2 = std::max(r2, r), c2 = std::max(c2, c); });
     a = Area{a.r1, a.c1, r2, c2};
     if (a.count() > Worksheet::kMaxStyledCells) return false;
   }

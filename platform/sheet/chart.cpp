@@ -16,10 +16,11 @@ std::vector<ChartSeries> chartSeries(const Chart& chart) {
   if (!ws) return out;
   const Area& a = chart.sourceArea;
   auto isText = [&](int r, int c) {
-    const Cell* cell = ws->find(r, c);
+    const CellRef cell = ws->find(r, c);
     if (!cell) return true;  // an empty corner or heading cell reads as a label
-    if (cell->formula) return cell->formula->cached.kind == CellValue::Kind::Text;
-    return cell->value.kind == CellValue::Kind::Text || cell->value.isEmpty();
+    const CellValue::Kind kind = cell.kind();
+    if (cell.isFormula()) return kind == CellValue::Kind::Text;
+    return kind == CellValue::Kind::Text || kind == CellValue::Kind::Empty;
   };
   bool headRow = a.rows() > 1, headCol = a.cols() > 1;
   for (int c = a.c1 + 1; c <= a.c2 && headRow; ++c) headRow = isText(a.r1, c);

@@ -240,8 +240,8 @@ class DataTableObject : public ole::AutomationObject {
 // The block of filled cells around a single selected cell, as a chart takes its data.
 Area currentRegion(const Worksheet& ws, Area a) {
   auto filled = [&](int r, int c) {
-    const Cell* cell = validRow(r) && validCol(c) ? ws.find(r, c) : nullptr;
-    return cell && cell->hasContent();
+    const CellRef cell = validRow(r) && validCol(c) ? ws.find(r, c) : CellRef();
+    return cell && cell.hasContent();
   };
   for (bool grew = true; grew;) {
     grew = false;

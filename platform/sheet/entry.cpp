@@ -41,12 +41,13 @@ bool enterTyped(Worksheet& ws, int row, int col, std::string_view input, Notatio
 }
 
 std::string formulaText(const Worksheet& ws, int row, int col, Notation notation) {
-  const Cell* c = ws.find(row, col);
+  const CellRef c = ws.find(row, col);
   if (!c) return {};
-  if (c->formula)
-    return std::string("=").append(
-        notation == Notation::R1C1 ? formula::toR1C1(c->formula->a1, row, col) : c->formula->a1);
-  return displayText(c->value);
+  if (c.isFormula()) {
+    const std::string& a1 = c.formula().a1;
+    return std::string("=").append(notation == Notation::R1C1 ? formula::toR1C1(a1, row, col) : a1);
+  }
+  return displayText(c.value());
 }
 
 }  // namespace sheet

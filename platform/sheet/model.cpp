@@ -6,25 +6,56 @@
 
 namespace sheet {
 
+// ---- Cells as reads see them ----
+
+CellValue CellRef::value() const {
+  return isFormula() ? formula().cached : ws_->constant(*slot_);
+}
+
+CellValue::Kind CellRef::kind() const {
+  switch (slot_->kind) {
+    case Slot::Kind::Blank:
+      return CellValue::Kind::Empty;
+    case Slot::Kind::Number:
+      return CellValue::Kind::Number;
+    case Slot::Kind::Text:
+      return CellValue::Kind::Text;
+    case Slot::Kind::Boolean:
+      return CellValue::Kind::Boolean;
+    case Slot::Kind::Error:
+      return CellValue::Kind::Error;
+    case Slot::Kind::Formula:
+      break;
+  }
+  return formula().cached.kind;
+}
+
+const FormulaCell& CellRef::formula() const {
+  return ws_->formula(*slot_);
+}
+
 // ---- Worksheet: content ----
 
-const Cell* Worksheet::find(int row, int col) const {
-  const auto it = cells_.find(key(row, col));
-  return it == cells_.end() ? nullptr : &it->second;
+CellRef Worksheet::find(int row, int col) const {
+  const Slot* s = cells_.find(row, col);
+  return s ? CellRef(*this, *s) : CellRef();
 }
 
-Cell& Worksheet::at(int row, int col) {
-  // A cell is usually given its value, format and font one after the other.
-  const std::uint64_t k = key(row, col);
-  if (lastCell_ && lastKey_ == k) return *lastCell_;
-  lastKey_ = k;
-  lastCell_ = &cells_[k];
-  return *lastCell_;
-}
-
-void Worksheet::erase(std::uint64_t k) {
-  if (lastKey_ == k) lastCell_ = nullptr;
-  cells_.erase(k);
+CellValue Worksheet::constant(const Slot& s) const {
+  switch (s.kind) {
+    case Slot::Kind::Number:
+      return CellValue::ofNumber(s.number);
+    case Slot::Kind::Text:
+      return CellValue::ofText(texts_.get(s.index));
+    case Slot::Kind::Boolean:
+      return CellValue::ofBoolean(s.flag != 0);
+    case Slot::Kind::Error:
+      return CellValue::ofError(ErrorCode(s.flag));
+    case Slot::Kind::Blank:
+    case Slot::Kind::Formula:
+      break;
+  }
+  return {};
 }
 
 void Worksheet::changed() {
@@ -33,76 +64,122 @@ void Worksheet::changed() {
 }
 
 void Worksheet::forEachIn(const Area& a,
-                          const std::function<void(int, int, const Cell&)>& fn) const {
-  auto it = cells_.lower_bound(key(a.r1, a.c1));
-  const auto end = cells_.upper_bound(key(a.r2, a.c2));
-  for (; it != end; ++it) {
-    const int c = colOf(it->first);
-    if (c < a.c1 || c > a.c2) continue;
-    fn(rowOf(it->first), c, it->second);
+                          const std::function<void(int, int, const CellRef&)>& fn) const {
+  cells_.forEachIn(a, [&](int row, const Slot& s) { fn(row, int(s.col), CellRef(*this, s)); });
+}
+
+std::uint32_t Worksheet::newFormula() {
+  if (!freeFormulas_.empty()) {
+    const std::uint32_t i = freeFormulas_.back();
+    freeFormulas_.pop_back();
+    return i;
   }
+  formulas_.emplace_back();
+  return std::uint32_t(formulas_.size() - 1);
+}
+
+void Worksheet::releaseFormula(std::uint32_t i) {
+  unregisterReads(i);
+  formulas_[i] = FormulaCell{};
+  freeFormulas_.push_back(i);
 }
 
 void Worksheet::setValue(int row, int col, CellValue v) {
-  Cell& c = at(row, col);
-  if (c.formula) unregisterReads(key(row, col), *c.formula);
-  c.formula.reset();
-  c.value = std::move(v);
-  if (!c.hasContent() && c.style == 0) erase(key(row, col));
+  Slot& s = cells_.at(row, col);
+  if (s.kind == Slot::Kind::Formula) releaseFormula(s.index);
+  s.number = 0;
+  s.flag = 0;
+  switch (v.kind) {
+    case CellValue::Kind::Empty:
+      s.kind = Slot::Kind::Blank;
+      break;
+    case CellValue::Kind::Number:
+      s.kind = Slot::Kind::Number;
+      s.number = v.number;
+      break;
+    case CellValue::Kind::Text:
+      s.kind = Slot::Kind::Text;
+      s.index = texts_.intern(v.text);
+      break;
+    case CellValue::Kind::Boolean:
+      s.kind = Slot::Kind::Boolean;
+      s.flag = v.boolean ? 1 : 0;
+      break;
+    case CellValue::Kind::Error:
+      s.kind = Slot::Kind::Error;
+      s.flag = std::uint8_t(v.error);
+      break;
+  }
+  if (!s.hasContent() && s.style == 0) cells_.erase(row, col);
   invalidateReaders(row, col);
   book_->markDirty();
 }
 
 void Worksheet::setFormula(int row, int col, std::string a1) {
-  const std::uint64_t k = key(row, col);
-  Cell& c = at(row, col);
-  if (c.formula) unregisterReads(k, *c.formula);
-  c.value = {};
-  c.formula = std::make_unique<FormulaCell>();
-  c.formula->a1 = std::move(a1);
-  registerReads(k, *c.formula);
+  Slot& s = cells_.at(row, col);
+  std::uint32_t i;
+  if (s.kind == Slot::Kind::Formula) {
+    i = s.index;
+    unregisterReads(i);
+    formulas_[i] = FormulaCell{};
+  } else {
+    i = newFormula();
+  }
+  s.kind = Slot::Kind::Formula;
+  s.flag = 0;
+  s.number = 0;
+  s.index = i;
+  FormulaCell& f = formulas_[i];
+  f.a1 = std::move(a1);
+  f.row = row;
+  f.col = col;
+  registerReads(i);
   invalidateReaders(row, col);
   book_->markDirty();
 }
 
-void Worksheet::registerReads(std::uint64_t k, FormulaCell& f) {
+void Worksheet::registerReads(std::uint32_t i) {
+  FormulaCell& f = formulas_[i];
   if (!f.ast) {
     auto ast = formula::parse(f.a1);
     f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
   }
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.add(a, k); });
+  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.add(a, i); });
 }
 
-void Worksheet::unregisterReads(std::uint64_t k, const FormulaCell& f) {
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.remove(a, k); });
+void Worksheet::unregisterReads(std::uint32_t i) {
+  const FormulaCell& f = formulas_[i];
+  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.remove(a, i); });
 }
 
 void Worksheet::invalidateReaders(int row, int col) {
-  std::vector<std::uint64_t> work{key(row, col)};
-  while (!work.empty()) {
-    const std::uint64_t changedKey = work.back();
-    work.pop_back();
-    readers_.forEachReader(rowOf(changedKey), colOf(changedKey), [&](std::uint64_t reader) {
-      const auto it = cells_.find(reader);
-      if (it == cells_.end() || !it->second.formula) return;
-      FormulaCell& f = *it->second.formula;
+  std::vector<std::uint32_t> work;
+  const auto staleReadersOf = [&](int r, int c) {
+    readers_.forEachReader(r, c, [&](std::uint32_t reader) {
+      FormulaCell& f = formulas_[reader];
       // A stale formula's readers are stale already.
-      if (f.generation != generation_) return;
+      if (f.row == 0 || f.generation != generation_) return;
       f.generation = 0;
       work.push_back(reader);
     });
+  };
+  staleReadersOf(row, col);
+  while (!work.empty()) {
+    const std::uint32_t i = work.back();
+    work.pop_back();
+    staleReadersOf(formulas_[i].row, formulas_[i].col);
   }
 }
 
 void Worksheet::reindexFormulas() {
   readers_.clear();
-  for (auto& [k, c] : cells_)
-    if (c.formula) registerReads(k, *c.formula);
+  for (std::uint32_t i = 0; i < formulas_.size(); ++i)
+    if (formulas_[i].row) registerReads(i);
 }
 
 void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue stored) {
   setFormula(row, col, std::move(text));
-  FormulaCell& f = *at(row, col).formula;
+  FormulaCell& f = formulas_[cells_.find(row, col)->index];
   f.frozen = true;
   f.cached = std::move(stored);
 }
@@ -120,22 +197,24 @@ class SheetContext : public formula::Context {
   SheetContext(const Worksheet& ws, std::uint64_t generation) : ws_(ws), gen_(generation) {}
 
   CellValue cell(int row, int col) override {
-    const Cell* c = ws_.find(row, col);
-    return c ? read(*c) : CellValue{};
+    const CellRef c = ws_.find(row, col);
+    return c ? read(c.slot()) : CellValue{};
   }
   void forEach(const Area& a, const std::function<void(const CellValue&)>& fn) override {
-    ws_.forEachIn(a, [&](int, int, const Cell& c) {
-      const CellValue v = read(c);
+    ws_.forEachIn(a, [&](int, int, const CellRef& c) {
+      if (c.slot().kind == Slot::Kind::Blank) return;
+      const CellValue v = read(c.slot());
       if (!v.isEmpty()) fn(v);
     });
   }
 
  private:
   // A formula still unfinished here is one that reads itself, directly or not.
-  CellValue read(const Cell& c) const {
-    if (!c.formula) return c.value;
-    if (c.formula->generation != gen_) return CellValue::ofError(ErrorCode::Ref);
-    return c.formula->cached;
+  CellValue read(const Slot& s) const {
+    if (s.kind != Slot::Kind::Formula) return ws_.constant(s);
+    const FormulaCell& f = ws_.formula(s);
+    if (f.generation != gen_) return CellValue::ofError(ErrorCode::Ref);
+    return f.cached;
   }
   const Worksheet& ws_;
   std::uint64_t gen_;
@@ -146,22 +225,20 @@ class SheetContext : public formula::Context {
 // Depth-first over the formulas a formula reads, with an explicit stack, so that long chains
 // of formulas cannot exhaust the call stack; a formula met again while it is still open is
 // part of a cycle and reads as #REF!.
-void Worksheet::evaluate(std::uint64_t start) {
+void Worksheet::evaluate(std::uint32_t start) {
   struct Frame {
-    std::uint64_t key;
+    std::uint32_t formula;
     bool expanded;
   };
   std::vector<Frame> stack{{start, false}};
   SheetContext ctx(*this, generation_);
   while (!stack.empty()) {
     Frame& top = stack.back();
-    auto it = cells_.find(top.key);
-    if (it == cells_.end() || !it->second.formula ||
-        it->second.formula->generation == generation_) {
+    FormulaCell& f = formulas_[top.formula];
+    if (f.row == 0 || f.generation == generation_) {
       stack.pop_back();
       continue;
     }
-    FormulaCell& f = *it->second.formula;
     if (f.frozen) {
       f.generation = generation_;
       stack.pop_back();
@@ -174,16 +251,17 @@ void Worksheet::evaluate(std::uint64_t start) {
     if (!top.expanded) {
       top.expanded = true;
       f.visiting = true;
-      std::vector<std::uint64_t> pending;
+      std::vector<std::uint32_t> pending;
       if (f.ast) {
         formula::forEachReference(*f.ast, [&](const Area& a) {
-          forEachIn(a, [&](int r, int c, const Cell& dep) {
-            if (dep.formula && !dep.formula->visiting && dep.formula->generation != generation_)
-              pending.push_back(key(r, c));
+          cells_.forEachIn(a, [&](int, const Slot& dep) {
+            if (dep.kind != Slot::Kind::Formula) return;
+            const FormulaCell& d = formulas_[dep.index];
+            if (!d.visiting && d.generation != generation_) pending.push_back(dep.index);
           });
         });
       }
-      for (auto k : pending) stack.push_back({k, false});
+      for (auto i : pending) stack.push_back({i, false});
       continue;
     }
     f.cached = f.ast ? formula::evaluate(*f.ast, ctx) : CellValue::ofError(ErrorCode::Name);
@@ -194,31 +272,32 @@ void Worksheet::evaluate(std::uint64_t start) {
 }
 
 CellValue Worksheet::value(int row, int col) {
-  const auto it = cells_.find(key(row, col));
-  if (it == cells_.end()) return {};
-  if (!it->second.formula) return it->second.value;
-  evaluate(it->first);
-  return it->second.formula->cached;
+  const Slot* s = cells_.find(row, col);
+  if (!s) return {};
+  if (s->kind != Slot::Kind::Formula) return constant(*s);
+  const std::uint32_t i = s->index;
+  evaluate(i);
+  return formulas_[i].cached;
 }
 
 void Worksheet::computeAll() {
-  for (auto& [k, c] : cells_)
-    if (c.formula && c.formula->generation != generation_) evaluate(k);
+  for (std::uint32_t i = 0; i < formulas_.size(); ++i)
+    if (formulas_[i].row && formulas_[i].generation != generation_) evaluate(i);
 }
 
 // ---- Worksheet: styles and layout ----
 
 const Style& Worksheet::style(int row, int col) const {
-  const Cell* c = find(row, col);
+  const Slot* c = cells_.find(row, col);
   return book_->styles().get(c ? c->style : 0);
 }
 
 void Worksheet::restyleCell(int row, int col, const std::function<void(Style&)>& change) {
-  Cell& c = at(row, col);
+  Slot& c = cells_.at(row, col);
   Style s = book_->styles().get(c.style);
   change(s);
   c.style = book_->styles().intern(s);
-  if (!c.hasContent() && c.style == 0) erase(key(row, col));
+  if (!c.hasContent() && c.style == 0) cells_.erase(row, col);
   book_->markDirty();
 }
 
@@ -229,7 +308,7 @@ void Worksheet::restyle(const Area& a, const std::function<void(Style&)>& change
     return;
   }
   std::vector<std::pair<int, int>> existing;
-  forEachIn(a, [&](int r, int c, const Cell&) { existing.emplace_back(r, c); });
+  cells_.forEachIn(a, [&](int r, const Slot& s) { existing.emplace_back(r, int(s.col)); });
   for (auto [r, c] : existing) restyleCell(r, c, change);
   book_->markDirty();
 }

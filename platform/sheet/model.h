@@ -11,30 +11,49 @@
 #include <vector>
 
 #include "platform/sheet/address.h"
+#include "platform/sheet/cell_store.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
 #include "platform/sheet/reader_index.h"
 #include "platform/sheet/sheet_setup.h"
 #include "platform/sheet/style.h"
+#include "platform/sheet/text_pool.h"
 
 namespace sheet {
 
+// A formula cell's formula, kept in its sheet's formula list; the cell's slot holds its index.
 struct FormulaCell {
   std::string a1;                           // canonical A1 text without "="
   std::shared_ptr<const formula::Ast> ast;  // parsed on first evaluation
   CellValue cached;
   std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
+  int row = 0, col = 0;          // where the formula stands; row 0: a free entry
   bool visiting = false;
   // A formula read from a file that this evaluator cannot compute keeps the file's value.
   bool frozen = false;
 };
 
-struct Cell {
-  CellValue value;  // the constant; unused for a formula cell
-  std::unique_ptr<FormulaCell> formula;
-  std::uint32_t style = 0;
+class Worksheet;
 
-  bool hasContent() const { return formula || !value.isEmpty(); }
+// A cell as a read sees it; false when the cell does not exist.
+class CellRef {
+ public:
+  CellRef() = default;
+  CellRef(const Worksheet& ws, const Slot& slot) : ws_(&ws), slot_(&slot) {}
+  explicit operator bool() const { return slot_ != nullptr; }
+
+  const Slot& slot() const { return *slot_; }
+  std::uint32_t style() const { return slot_->style; }
+  bool hasContent() const { return slot_->hasContent(); }
+  bool isFormula() const { return slot_->kind == Slot::Kind::Formula; }
+  // The constant, or the formula's last computed value.
+  CellValue value() const;
+  CellValue::Kind kind() const;
+  const FormulaCell& formula() const;
+
+ private:
+  const Worksheet* ws_ = nullptr;
+  const Slot* slot_ = nullptr;
 };
 
 inline constexpr double kDefaultColumnWidth = 8.43;
@@ -50,16 +69,20 @@ class Worksheet {
   const std::string& name() const { return name_; }
   void setName(std::string n) { name_ = std::move(n); }
 
-  // Cells, keyed in row order.
-  static std::uint64_t key(int row, int col) {
-    return std::uint64_t(row - 1) * kMaxCols + std::uint64_t(col - 1);
-  }
-  static int rowOf(std::uint64_t k) { return int(k / kMaxCols) + 1; }
-  static int colOf(std::uint64_t k) { return int(k % kMaxCols) + 1; }
-  const std::map<std::uint64_t, Cell>& cells() const { return cells_; }
-  const Cell* find(int row, int col) const;
+  CellRef find(int row, int col) const;
   // Every existing cell inside the area, in row order.
-  void forEachIn(const Area& a, const std::function<void(int, int, const Cell&)>& fn) const;
+  void forEachIn(const Area& a, const std::function<void(int, int, const CellRef&)>& fn) const;
+  // Every existing cell, in row order: fn(row, col, slot).
+  template <class Fn>
+  void forEachCell(Fn&& fn) const {
+    cells_.forEach([&](int row, const Slot& s) { fn(row, int(s.col), s); });
+  }
+  // What a slot's index stands for.
+  const std::string& text(const Slot& s) const { return texts_.get(s.index); }
+  const TextPool& texts() const { return texts_; }
+  const FormulaCell& formula(const Slot& s) const { return formulas_[s.index]; }
+  // The constant a slot holds (empty for a formula).
+  CellValue constant(const Slot& s) const;
 
   // Content. `a1` is a canonical formula body.
   void setValue(int row, int col, CellValue v);
@@ -120,22 +143,23 @@ class Worksheet {
   static constexpr std::int64_t kMaxStyledCells = 1 << 16;
 
  private:
-  Cell& at(int row, int col);
-  void erase(std::uint64_t key);
   void changed();
-  void evaluate(std::uint64_t key);
+  bool insertLines(bool rows, int at, int count);
+  void evaluate(std::uint32_t formula);
+  std::uint32_t newFormula();
+  void releaseFormula(std::uint32_t formula);
   // The reads of a formula entered in or removed from the reader index.
-  void registerReads(std::uint64_t key, FormulaCell& f);
-  void unregisterReads(std::uint64_t key, const FormulaCell& f);
+  void registerReads(std::uint32_t formula);
+  void unregisterReads(std::uint32_t formula);
   // The cell's content changed: every formula reading it, directly or not, is stale.
   void invalidateReaders(int row, int col);
 
   Workbook* book_;
   std::string name_;
-  std::map<std::uint64_t, Cell> cells_;
-  // The cell `at` found last (nodes of the map stay where they are until erased).
-  Cell* lastCell_ = nullptr;
-  std::uint64_t lastKey_ = 0;
+  CellStore cells_;
+  TextPool texts_;
+  std::vector<FormulaCell> formulas_;
+  std::vector<std::uint32_t> freeFormulas_;
   std::map<int, double> colWidths_, rowHeights_;
   std::vector<Area> merges_;
   Area selection_;

@@ -49,29 +49,34 @@ Area shifted(Area a, bool rows, int at, int count) {
 
 }  // namespace
 
-static bool insertLines(Worksheet& ws, std::map<std::uint64_t, Cell>& cells,
-                        std::map<int, double>& sizes, std::vector<Area>& merges,
-                        std::optional<Area>& filter, bool rows, int at, int count) {
+bool Worksheet::insertLines(bool rows, int at, int count) {
   const int limit = rows ? kMaxRows : kMaxCols;
   if (at < 1 || count < 1 || at > limit) return false;
-  for (const auto& [k, c] : cells) {
-    const int line = rows ? Worksheet::rowOf(k) : Worksheet::colOf(k);
-    if (line > limit - count && c.hasContent()) return false;
-  }
-  std::map<std::uint64_t, Cell> moved;
-  for (auto& [k, c] : cells) {
-    int r = Worksheet::rowOf(k), col = Worksheet::colOf(k);
-    int& line = rows ? r : col;
-    if (line >= at) line += count;
-    if (line > limit) continue;
-    if (c.formula) {
-      c.formula->a1 = formula::shiftInserted(c.formula->a1, rows, at, count);
-      c.formula->ast.reset();
-      c.formula->generation = 0;
-    }
-    moved.emplace(Worksheet::key(r, col), std::move(c));
-  }
-  cells = std::move(moved);
+  bool pushedOff = false;
+  const Area beyond = rows ? Area{limit - count + 1, 1, limit, kMaxCols}
+                           : Area{1, limit - count + 1, kMaxRows, limit};
+  if (limit - count >= 1)
+    cells_.forEachIn(beyond, [&](int, const Slot& s) { pushedOff = pushedOff || s.hasContent(); });
+  else
+    cells_.forEach([&](int, const Slot& s) { pushedOff = pushedOff || s.hasContent(); });
+  if (pushedOff) return false;
+  if (rows)
+    cells_.insertRows(at, count);
+  else
+    cells_.insertColumns(at, count);
+  cells_.forEach([&](int row, const Slot& s) {
+    if (s.kind != Slot::Kind::Formula) return;
+    FormulaCell& f = formulas_[s.index];
+    f.a1 = formula::shiftInserted(f.a1, rows, at, count);
+    f.ast.reset();
+    f.generation = 0;
+    f.row = row;
+    f.col = s.col;
+  });
+  auto& sizes = rows ? rowHeights_ : colWidths_;
+  auto& merges = merges_;
+  auto& filter = autoFilter_;
+  auto& ws = *this;
   std::map<int, double> sized;
   for (const auto& [line, size] : sizes)
     if (line < at)
@@ -100,16 +105,14 @@ static bool insertLines(Worksheet& ws, std::map<std::uint64_t, Cell>& cells,
 }
 
 bool Worksheet::insertRows(int at, int count) {
-  lastCell_ = nullptr;  // every cell moves to a new place
-  if (!insertLines(*this, cells_, rowHeights_, merges_, autoFilter_, true, at, count)) return false;
+  if (!insertLines(true, at, count)) return false;
   reindexFormulas();
   changed();
   return true;
 }
 
 bool Worksheet::insertColumns(int at, int count) {
-  lastCell_ = nullptr;  // every cell moves to a new place
-  if (!insertLines(*this, cells_, colWidths_, merges_, autoFilter_, false, at, count)) return false;
+  if (!insertLines(false, at, count)) return false;
   reindexFormulas();
   changed();
   return true;

@@ -4,7 +4,7 @@
 
 namespace sheet {
 
-void ReaderIndex::add(const Area& a, std::uint64_t formula) {
+void ReaderIndex::add(const Area& a, std::uint32_t formula) {
   if (a.rows() > kRowsListed) {
     tall_.emplace_back(a, formula);
     return;
@@ -12,7 +12,7 @@ void ReaderIndex::add(const Area& a, std::uint64_t formula) {
   for (int r = a.r1; r <= a.r2; ++r) byRow_[r].push_back({a.c1, a.c2, formula});
 }
 
-void ReaderIndex::remove(const Area& a, std::uint64_t formula) {
+void ReaderIndex::remove(const Area& a, std::uint32_t formula) {
   if (a.rows() > kRowsListed) {
     const auto it = std::find_if(tall_.begin(), tall_.end(), [&](const auto& t) {
       return t.second == formula && t.first.r1 == a.r1 && t.first.c1 == a.c1 &&

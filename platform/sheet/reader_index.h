@@ -12,8 +12,8 @@ namespace sheet {
 
 class ReaderIndex {
  public:
-  void add(const Area& a, std::uint64_t formula);
-  void remove(const Area& a, std::uint64_t formula);
+  void add(const Area& a, std::uint32_t formula);
+  void remove(const Area& a, std::uint32_t formula);
   void clear();
 
   // Every formula registered for an area holding the cell (a formula may come more than once).
@@ -32,10 +32,10 @@ class ReaderIndex {
   static constexpr int kRowsListed = 256;
   struct Span {
     int c1, c2;
-    std::uint64_t formula;
+    std::uint32_t formula;
   };
   std::unordered_map<int, std::vector<Span>> byRow_;
-  std::vector<std::pair<Area, std::uint64_t>> tall_;
+  std::vector<std::pair<Area, std::uint32_t>> tall_;
 };
 
 }  // namespace sheet

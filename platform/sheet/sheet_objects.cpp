@@ -226,7 +226,7 @@ ole::Result autoFit(Worksheet& ws, const Area& a, bool columns) {
   if (columns) {
     std::map<int, double> widths;
     std::vector<std::pair<int, int>> cells;
-    ws.forEachIn(a, [&](int r, int c, const Cell&) { cells.emplace_back(r, c); });
+    ws.forEachIn(a, [&](int r, int c, const CellRef&) { cells.emplace_back(r, c); });
     for (auto [r, c] : cells) {
       bool merged = false;
       for (const Area& m : ws.merges()) merged = merged || (m.contains(r, c) && !m.single());
@@ -247,7 +247,7 @@ ole::Result autoFit(Worksheet& ws, const Area& a, bool columns) {
   }
   std::map<int, double> heights;
   std::vector<std::pair<int, int>> cells;
-  ws.forEachIn(a, [&](int r, int c, const Cell&) { cells.emplace_back(r, c); });
+  ws.forEachIn(a, [&](int r, int c, const CellRef&) { cells.emplace_back(r, c); });
   for (auto [r, c] : cells) {
     const Style& s = ws.style(r, c);
     double lines = 1;
@@ -277,8 +277,8 @@ ole::Result autoFilter(Worksheet& ws, const Area& a) {
     for (bool grew = true; grew;) {
       grew = false;
       auto filled = [&](int r, int c) {
-        const Cell* cell = validRow(r) && validCol(c) ? ws.find(r, c) : nullptr;
-        return cell && cell->hasContent();
+        const CellRef cell = validRow(r) && validCol(c) ? ws.find(r, c) : CellRef();
+        return cell && cell.hasContent();
       };
       for (int c = std::max(1, f.c1 - 1); c <= std::min(kMaxCols, f.c2 + 1) && !grew; ++c) {
         if (f.r1 > 1 && filled(f.r1 - 1, c))
@@ -297,7 +297,7 @@ ole::Result autoFilter(Worksheet& ws, const Area& a) {
   if (f.wholeColumns() || f.wholeRows()) {
     // The filter covers the data the columns hold.
     int last = f.r1;
-    ws.forEachIn(f, [&](int r, int, const Cell&) { last = std::max(last, r); });
+    ws.forEachIn(f, [&](int r, int, const CellRef&) { last = std::max(last, r); });
     f.r2 = last;
   }
   ws.setAutoFilter(f);
@@ -329,7 +329,7 @@ ole::Result replaceCells(Worksheet& ws, const Area& a, const ole::Args& args) {
   if (ws.protection().on) return std::nullopt;
   const std::string want = matchCase ? *what : text::upper(*what);
   std::vector<std::pair<int, int>> hits;
-  ws.forEachIn(a, [&](int row, int col, const Cell& c) {
+  ws.forEachIn(a, [&](int row, int col, const CellRef& c) {
     if (!c.hasContent()) return;
     const std::string held = formulaText(ws, row, col, Notation::A1);
     if ((matchCase ? held : text::upper(held)) == want) hits.emplace_back(row, col);

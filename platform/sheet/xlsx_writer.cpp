@@ -45,6 +45,14 @@ bool holdsEscapeLike(std::string_view s) {
   return false;
 }
 
+// Formula texts are nearly always plain ASCII, which is UTF-8 as it stands.
+void appendUtf8(std::string& out, std::string_view ansi) {
+  if (std::all_of(ansi.begin(), ansi.end(), [](char c) { return (c & 0x80) == 0; }))
+    out += ansi;
+  else
+    out += text::toUtf8(ansi);
+}
+
 // Control bytes other than tab and line ends cannot stand in the file's XML.
 std::string cellText(std::string_view ansi) {
   std::string s(ansi.substr(0, kMaxCellText));
@@ -170,8 +178,7 @@ class Writer {
 
   lxw_format* format(std::uint32_t index) {
     if (index == 0) return nullptr;
-    const auto it = formats_.find(index);
-    if (it != formats_.end()) return it->second;
+    if (index < formats_.size() && formats_[index]) return formats_[index];
     const Style& s = book_.styles().get(index);
     const Style d;
     lxw_format* f = workbook_add_format(wb_);
@@ -205,6 +212,7 @@ class Writer {
       sides[i].first(f, borderOf(line));
       if (line.color) sides[i].second(f, rgb(line.color));
     }
+    if (index >= formats_.size()) formats_.resize(std::size_t(index) + 1);
     formats_[index] = f;
     return f;
   }
@@ -252,49 +260,62 @@ class Writer {
           std::any_of(merges.begin(), merges.end(), [&](const Area& o) { return o.intersects(m); }))
         continue;
       merges.push_back(m);
-      const Cell* first = ws.find(m.r1, m.c1);
+      const CellRef first = ws.find(m.r1, m.c1);
       worksheet_merge_range(out, lxw_row_t(m.r1 - 1), lxw_col_t(m.c1 - 1), lxw_row_t(m.r2 - 1),
-                            lxw_col_t(m.c2 - 1), "", format(first ? first->style : 0));
+                            lxw_col_t(m.c2 - 1), "", format(first ? first.style() : 0));
     }
-    for (const auto& [key, cell] : ws.cells()) {
-      heightsUpTo(Worksheet::rowOf(key));
-      const auto r = lxw_row_t(Worksheet::rowOf(key) - 1);
-      const auto c = lxw_col_t(Worksheet::colOf(key) - 1);
+    // A text stands in many cells; each is made ready for the file once.
+    std::vector<std::string> texts(ws.texts().size());
+    std::vector<bool> ready(ws.texts().size());
+    const auto textOf = [&](const Slot& s) -> const std::string& {
+      if (!ready[s.index]) texts[s.index] = cellText(ws.text(s)), ready[s.index] = true;
+      return texts[s.index];
+    };
+    std::string formulaText;
+    lxw_error e = LXW_NO_ERROR;
+    ws.forEachCell([&](int row, int col, const Slot& cell) {
+      if (e != LXW_NO_ERROR) return;
+      heightsUpTo(row);
+      const auto r = lxw_row_t(row - 1);
+      const auto c = lxw_col_t(col - 1);
       lxw_format* f = format(cell.style);
-      lxw_error e = LXW_NO_ERROR;
-      if (cell.formula) {
-        const std::string text = std::string("=").append(text::toUtf8(cell.formula->a1));
-        const CellValue& v = cell.formula->cached;
-        if (v.kind == CellValue::Kind::Number)
-          e = worksheet_write_formula_num(out, r, c, text.c_str(), f, v.number);
-        else
-          e = worksheet_write_formula_str(out, r, c, text.c_str(), f,
-                                          cellText(displayText(v)).c_str());
-      } else {
-        const CellValue& v = cell.value;
-        switch (v.kind) {
-          case CellValue::Kind::Number:
-            e = worksheet_write_number(out, r, c, v.number, f);
-            break;
-          case CellValue::Kind::Text:
-            e = v.text.empty() ? worksheet_write_blank(out, r, c, f)
-                               : worksheet_write_string(out, r, c, cellText(v.text).c_str(), f);
-            break;
-          case CellValue::Kind::Boolean:
-            e = worksheet_write_boolean(out, r, c, v.boolean, f);
-            break;
-          case CellValue::Kind::Error:
-            e = worksheet_write_formula_str(out, r, c,
-                                            std::string("=").append(errorText(v.error)).c_str(), f,
-                                            std::string(errorText(v.error)).c_str());
-            break;
-          case CellValue::Kind::Empty:
-            e = worksheet_write_blank(out, r, c, f);
-            break;
+      switch (cell.kind) {
+        case Slot::Kind::Formula: {
+          const FormulaCell& fc = ws.formula(cell);
+          formulaText.assign("=");
+          appendUtf8(formulaText, fc.a1);
+          const CellValue& v = fc.cached;
+          if (v.kind == CellValue::Kind::Number)
+            e = worksheet_write_formula_num(out, r, c, formulaText.c_str(), f, v.number);
+          else
+            e = worksheet_write_formula_str(out, r, c, formulaText.c_str(), f,
+                                            cellText(displayText(v)).c_str());
+          break;
         }
+        case Slot::Kind::Number:
+          e = worksheet_write_number(out, r, c, cell.number, f);
+          break;
+        case Slot::Kind::Text: {
+          const std::string& t = textOf(cell);
+          e = t.empty() ? worksheet_write_blank(out, r, c, f)
+                        : worksheet_write_string(out, r, c, t.c_str(), f);
+          break;
+        }
+        case Slot::Kind::Boolean:
+          e = worksheet_write_boolean(out, r, c, cell.flag != 0, f);
+          break;
+        case Slot::Kind::Error: {
+          const std::string_view error = errorText(ErrorCode(cell.flag));
+          e = worksheet_write_formula_str(out, r, c, std::string("=").append(error).c_str(), f,
+                                          std::string(error).c_str());
+          break;
+        }
+        case Slot::Kind::Blank:
+          e = worksheet_write_blank(out, r, c, f);
+          break;
       }
-      if (e != LXW_NO_ERROR) return fail(error, lxw_strerror(e));
-    }
+    });
+    if (e != LXW_NO_ERROR) return fail(error, lxw_strerror(e));
     heightsUpTo(kMaxRows);
     const Area& sel = ws.selection();
     worksheet_set_selection(out, lxw_row_t(sel.r1 - 1), lxw_col_t(sel.c1 - 1),
@@ -363,7 +384,7 @@ class Writer {
  private:
   Workbook& book_;
   lxw_workbook* wb_;
-  std::map<std::uint32_t, lxw_format*> formats_;
+  std::vector<lxw_format*> formats_;  // by style index; null until first used
   std::vector<std::string> names_;
 };
 
@@ -379,10 +400,17 @@ bool needsWholeSheet(const Workbook& book) {
     const Worksheet& ws = *book.sheet(i);
     for (const Area& m : ws.merges())
       if (!m.single()) return true;
-    for (const auto& [key, cell] : ws.cells())
-      if (!cell.formula && cell.value.kind == CellValue::Kind::Text &&
-          holdsEscapeLike(cell.value.text))
-        return true;
+    // The pool may keep texts no cell holds any more: only a text still in a cell counts.
+    std::vector<bool> escapeLike(ws.texts().size());
+    bool any = false;
+    for (std::uint32_t t = 0; t < escapeLike.size(); ++t)
+      any = (escapeLike[t] = holdsEscapeLike(ws.texts().get(t))) || any;
+    if (!any) continue;
+    bool held = false;
+    ws.forEachCell([&](int, int, const Slot& s) {
+      held = held || (s.kind == Slot::Kind::Text && escapeLike[s.index]);
+    });
+    if (held) return true;
   }
   return false;
 }

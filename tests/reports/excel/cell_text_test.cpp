@@ -52,11 +52,11 @@ TEST(CellText, TableTextsStayTexts) {
     }
     excel.ASSIGN(row, 2, sent);
     ASSERT_NE(server, nullptr);
-    const sheet::Cell* cell = server->state()->active->activeSheet()->find(row, 2);
-    ASSERT_NE(cell, nullptr);
-    EXPECT_EQ(cell->formula, nullptr);
-    EXPECT_EQ(cell->value.kind, sheet::CellValue::Kind::Text);
-    EXPECT_EQ(cell->value.text, c.stored);
+    const sheet::CellRef cell = server->state()->active->activeSheet()->find(row, 2);
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell.isFormula());
+    EXPECT_EQ(cell.value().kind, sheet::CellValue::Kind::Text);
+    EXPECT_EQ(cell.value().text, c.stored);
     ++row;
   }
   ole::releaseControls(&window);

@@ -1,0 +1,89 @@
+#include "platform/sheet/cell_store.h"
+
+#include <algorithm>
+
+namespace sheet {
+
+CellStore::Row::const_iterator CellStore::lowerBound(const Row& row, int col) {
+  return std::lower_bound(row.begin(), row.end(), col,
+                          [](const Slot& s, int c) { return int(s.col) < c; });
+}
+
+const CellStore::Row* CellStore::rowAt(int row) const {
+  const std::size_t b = std::size_t(row - 1) / kBlockRows;
+  if (b >= blocks_.size() || !blocks_[b]) return nullptr;
+  return &blocks_[b]->rows[(row - 1) % kBlockRows];
+}
+
+CellStore::Row& CellStore::rowFor(int row) {
+  const std::size_t b = std::size_t(row - 1) / kBlockRows;
+  if (b >= blocks_.size()) blocks_.resize(b + 1);
+  if (!blocks_[b]) blocks_[b] = std::make_unique<Block>();
+  return blocks_[b]->rows[(row - 1) % kBlockRows];
+}
+
+void CellStore::settle(int row) {
+  if (row == openRow_) return;
+  if (openRow_) {
+    if (Row* open = rowAt(openRow_); open && open->capacity() > open->size() + open->size() / 8)
+      open->shrink_to_fit();
+  }
+  openRow_ = row;
+}
+
+const Slot* CellStore::find(int row, int col) const {
+  const Row* r = rowAt(row);
+  if (!r || r->empty() || r->back().col < col) return nullptr;
+  const auto it = lowerBound(*r, col);
+  return it != r->end() && it->col == col ? &*it : nullptr;
+}
+
+Slot& CellStore::at(int row, int col) {
+  settle(row);
+  Row& r = rowFor(row);
+  if (r.empty() || r.back().col < col) {
+    r.push_back(Slot{});
+    r.back().col = std::uint16_t(col);
+    return r.back();
+  }
+  if (r.back().col == col) return r.back();
+  const auto i = lowerBound(r, col) - r.begin();
+  if (r[i].col == col) return r[i];
+  Slot s;
+  s.col = std::uint16_t(col);
+  return *r.insert(r.begin() + i, s);
+}
+
+void CellStore::erase(int row, int col) {
+  Row* found = rowAt(row);
+  if (!found) return;
+  Row& r = *found;
+  const auto it = lowerBound(r, col);
+  if (it != r.end() && it->col == col) r.erase(it);
+  if (r.empty()) Row().swap(r);
+}
+
+void CellStore::insertRows(int at, int count) {
+  const int last = int(blocks_.size()) * kBlockRows;
+  for (int r = std::min(last, kMaxRows); r >= at; --r) {
+    Row* from = rowAt(r);
+    if (!from || from->empty()) continue;
+    Row moved = std::move(*from);
+    from->clear();
+    if (r + count <= kMaxRows) rowFor(r + count) = std::move(moved);
+  }
+  openRow_ = 0;
+}
+
+void CellStore::insertColumns(int at, int count) {
+  for (auto& block : blocks_) {
+    if (!block) continue;
+    for (Row& row : block->rows) {
+      for (Slot& s : row)
+        if (s.col >= at) s.col = std::uint16_t(std::min(int(s.col) + count, kMaxCols + 1));
+      std::erase_if(row, [](const Slot& s) { return s.col > kMaxCols; });
+    }
+  }
+}
+
+}  // namespace sheet
