@@ -77,12 +77,25 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
     }
   }
   if (parts.width) {
-    for (int c = a.c1; c <= a.c2; ++c) {
-      std::size_t longest = 0;
-      for (int r = a.r1; r <= a.r2; ++r)
-        longest = std::max(longest, displayText(ws.value(r, c)).size());
-      if (longest) ws.setColumnWidth(c, std::min(255.0, double(longest) + 1.43));
-    }
+    // Only cells that exist show anything; a formula's value is the one already computed
+    // unless a change made it stale.
+    std::vector<std::size_t> longest(std::size_t(a.cols()));
+    std::vector<std::pair<int, int>> formulas;
+    ws.forEachIn(a, [&](int r, int c, const CellRef& cell) {
+      std::size_t& l = longest[std::size_t(c - a.c1)];
+      if (cell.isFormula())
+        formulas.emplace_back(r, c);
+      else if (cell.slot().kind == Slot::Kind::Text)
+        l = std::max(l, ws.text(cell.slot()).size());
+      else if (cell.hasContent())
+        l = std::max(l, displayText(cell.value()).size());
+    });
+    for (auto [r, c] : formulas)
+      longest[std::size_t(c - a.c1)] =
+          std::max(longest[std::size_t(c - a.c1)], displayText(ws.value(r, c)).size());
+    for (int c = a.c1; c <= a.c2; ++c)
+      if (const std::size_t l = longest[std::size_t(c - a.c1)])
+        ws.setColumnWidth(c, std::min(255.0, double(l) + 1.43));
   }
   return true;
 }

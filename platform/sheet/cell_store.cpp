@@ -23,12 +23,14 @@ CellStore::Row& CellStore::rowFor(int row) {
 }
 
 void CellStore::settle(int row) {
-  if (row == openRow_) return;
-  if (openRow_) {
-    if (Row* open = rowAt(openRow_); open && open->capacity() > open->size() + open->size() / 8)
-      open->shrink_to_fit();
-  }
-  openRow_ = row;
+  // A report fills a band of rows, a column at a time or a row at a time; rows well behind
+  // the band are done with and give back what their growth reserved.
+  constexpr int kBehind = 64;
+  if (row - kBehind <= settled_) return;
+  for (int r = settled_ + 1; r <= row - kBehind; ++r)
+    if (Row* done = rowAt(r); done && done->capacity() > done->size() + done->size() / 8)
+      done->shrink_to_fit();
+  settled_ = row - kBehind;
 }
 
 const Slot* CellStore::find(int row, int col) const {
@@ -42,6 +44,8 @@ Slot& CellStore::at(int row, int col) {
   settle(row);
   Row& r = rowFor(row);
   if (r.empty() || r.back().col < col) {
+    // Rows are mostly written in one go: growing from a few slots saves the smallest steps.
+    if (r.size() == r.capacity()) r.reserve(r.empty() ? 4 : r.size() * 2);
     r.push_back(Slot{});
     r.back().col = std::uint16_t(col);
     return r.back();
@@ -72,7 +76,6 @@ void CellStore::insertRows(int at, int count) {
     from->clear();
     if (r + count <= kMaxRows) rowFor(r + count) = std::move(moved);
   }
-  openRow_ = 0;
 }
 
 void CellStore::insertColumns(int at, int count) {

@@ -78,11 +78,10 @@ class CellStore {
   const Row* rowAt(int row) const;
   Row* rowAt(int row) { return const_cast<Row*>(static_cast<const CellStore*>(this)->rowAt(row)); }
   Row& rowFor(int row);
-  // A row left behind by the writes gives back what its growth reserved.
   void settle(int row);
 
   std::vector<std::unique_ptr<Block>> blocks_;
-  int openRow_ = 0;  // the row last written, still growing
+  int settled_ = 0;  // rows up to this one were trimmed after they were written
 };
 
 }  // namespace sheet

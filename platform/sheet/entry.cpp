@@ -44,7 +44,7 @@ std::string formulaText(const Worksheet& ws, int row, int col, Notation notation
   const CellRef c = ws.find(row, col);
   if (!c) return {};
   if (c.isFormula()) {
-    const std::string& a1 = c.formula().a1;
+    const std::string a1 = c.formulaBody();
     return std::string("=").append(notation == Notation::R1C1 ? formula::toR1C1(a1, row, col) : a1);
   }
   return displayText(c.value());

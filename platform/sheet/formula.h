@@ -40,8 +40,11 @@ struct Node {
   bool boolean = false;
   ErrorCode error = ErrorCode::Null;
   double number = 0;
-  std::string text;       // Text value, Name, function name (upper case)
-  Area area;              // Ref and Range
+  std::string text;  // Text value, Name, function name (upper case)
+  // Ref and Range. A coordinate marked in `relative` (bits 1, 2, 4, 8 for r1, c1, r2, c2) is
+  // an offset from the formula's cell, so formulas of one shape share their tree.
+  Area area;
+  std::uint8_t relative = 0;
   std::vector<int> args;  // children
 };
 
@@ -52,6 +55,15 @@ struct Ast {
 
 // The A1 body of a formula (the text after "="); nullopt when it is not well formed.
 std::optional<Ast> parse(std::string_view body);
+// The same, with the references written relative kept relative to the cell at (row, col).
+std::optional<Ast> parseRelative(std::string_view body, int row, int col);
+
+// The cell a formula stands in, for its relative references.
+struct Origin {
+  int row = 0, col = 0;
+};
+// The cells a reference node reads from the formula's cell.
+Area areaOf(const Node& n, Origin at);
 
 // The body as the cell keeps it: references in upper case with reversed corners put in
 // order ("E10:E8" -> "E8:E10"), function names in upper case; nullopt when not well formed.
@@ -78,12 +90,13 @@ class Context {
   virtual void forEach(const Area& area, const std::function<void(const CellValue&)>& fn) = 0;
 };
 
-CellValue evaluate(const Ast& ast, Context& context);
+CellValue evaluate(const Ast& ast, Context& context, Origin at = {});
 
 // True when every function and name of the formula is one this evaluator knows.
 bool evaluable(const Ast& ast);
 
 // The areas the formula reads, for evaluating them first.
 void forEachReference(const Ast& ast, const std::function<void(const Area&)>& fn);
+void forEachReference(const Ast& ast, Origin at, const std::function<void(const Area&)>& fn);
 
 }  // namespace sheet::formula

@@ -107,7 +107,7 @@ int compareValues(const CellValue& a, const CellValue& b) {
 
 class Evaluator {
  public:
-  Evaluator(const Ast& ast, Context& ctx) : ast_(ast), ctx_(ctx) {}
+  Evaluator(const Ast& ast, Context& ctx, Origin at) : ast_(ast), ctx_(ctx), at_(at) {}
 
   CellValue top() {
     Result r = eval(ast_.root);
@@ -119,6 +119,7 @@ class Evaluator {
  private:
   const Ast& ast_;
   Context& ctx_;
+  Origin at_;
 
   CellValue scalar(const Result& r) {
     if (!r.isRef) return r.value;
@@ -139,7 +140,7 @@ class Evaluator {
         return ofError(n.error);
       case Node::Kind::Ref:
       case Node::Kind::Range:
-        return Result{{}, true, n.area};
+        return Result{{}, true, areaOf(n, at_)};
       case Node::Kind::Name:
         return ofError(ErrorCode::Name);
       case Node::Kind::Missing:
@@ -323,14 +324,18 @@ class Evaluator {
 
 }  // namespace
 
-CellValue evaluate(const Ast& ast, Context& context) {
+CellValue evaluate(const Ast& ast, Context& context, Origin at) {
   if (ast.root < 0) return CellValue::ofError(ErrorCode::Value);
-  return Evaluator(ast, context).top();
+  return Evaluator(ast, context, at).top();
 }
 
 void forEachReference(const Ast& ast, const std::function<void(const Area&)>& fn) {
+  forEachReference(ast, Origin{}, fn);
+}
+
+void forEachReference(const Ast& ast, Origin at, const std::function<void(const Area&)>& fn) {
   for (const auto& n : ast.nodes)
-    if (n.kind == Node::Kind::Ref || n.kind == Node::Kind::Range) fn(n.area);
+    if (n.kind == Node::Kind::Ref || n.kind == Node::Kind::Range) fn(areaOf(n, at));
 }
 
 }  // namespace sheet::formula

@@ -29,7 +29,8 @@ constexpr std::array<Arity, 9> kArity{{{"SUM", 1, 255},
 
 class Parser {
  public:
-  explicit Parser(std::vector<Token> tokens) {
+  explicit Parser(std::vector<Token> tokens, std::optional<Origin> origin = std::nullopt)
+      : origin_(origin) {
     for (auto& t : tokens)
       if (t.kind != Token::Kind::Space) tokens_.push_back(std::move(t));
   }
@@ -47,6 +48,22 @@ class Parser {
   std::size_t pos_ = 0;
   int depth_ = 0;
   Ast ast_;
+  std::optional<Origin> origin_;
+
+  // The corners as offsets where they are written relative; a missing row or column (whole
+  // columns or rows) is the sheet's edge. The lexer gave the corners in order.
+  void relative(Node& n, const Corner& a, const Corner& b) {
+    const auto coord = [&](int v, bool absolute, int edge, int base, std::uint8_t bit) {
+      if (v == 0) return edge;
+      if (absolute) return v;
+      n.relative |= bit;
+      return v - base;
+    };
+    n.area.r1 = coord(a.row, a.absRow, 1, origin_->row, 1);
+    n.area.c1 = coord(a.col, a.absCol, 1, origin_->col, 2);
+    n.area.r2 = coord(b.row, b.absRow, kMaxRows, origin_->row, 4);
+    n.area.c2 = coord(b.col, b.absCol, kMaxCols, origin_->col, 8);
+  }
 
   const Token* peek() const { return pos_ < tokens_.size() ? &tokens_[pos_] : nullptr; }
   bool peekOp(std::string_view ops) const {
@@ -171,10 +188,17 @@ class Parser {
         break;
       case Token::Kind::Ref:
         n.kind = Node::Kind::Ref;
-        n.area = Area::cell(t->a.row, t->a.col);
+        if (origin_)
+          relative(n, t->a, t->a);
+        else
+          n.area = Area::cell(t->a.row, t->a.col);
         break;
       case Token::Kind::Range:
         n.kind = Node::Kind::Range;
+        if (origin_) {
+          relative(n, t->a, t->b);
+          break;
+        }
         n.area = Area::of(t->a.row ? t->a.row : 1, t->a.col ? t->a.col : 1,
                           t->b.row ? t->b.row : kMaxRows, t->b.col ? t->b.col : kMaxCols);
         break;
@@ -224,6 +248,19 @@ std::optional<Ast> parse(std::string_view body) {
   auto tokens = lex(body);
   if (!tokens) return std::nullopt;
   return Parser(std::move(*tokens)).run();
+}
+
+std::optional<Ast> parseRelative(std::string_view body, int row, int col) {
+  auto tokens = lex(body);
+  if (!tokens) return std::nullopt;
+  return Parser(std::move(*tokens), Origin{row, col}).run();
+}
+
+Area areaOf(const Node& n, Origin at) {
+  if (!n.relative) return n.area;
+  const auto v = [&](int x, std::uint8_t bit, int base) { return n.relative & bit ? x + base : x; };
+  return Area::of(v(n.area.r1, 1, at.row), v(n.area.c1, 2, at.col), v(n.area.r2, 4, at.row),
+                  v(n.area.c2, 8, at.col));
 }
 
 std::optional<std::string> canonical(std::string_view body) {

@@ -9,11 +9,15 @@ namespace sheet {
 // ---- Cells as reads see them ----
 
 CellValue CellRef::value() const {
-  return isFormula() ? formula().cached : ws_->constant(*slot_);
+  return ws_->constant(isFormula() ? formula().result : *slot_);
 }
 
 CellValue::Kind CellRef::kind() const {
-  switch (slot_->kind) {
+  return Worksheet::kindOf(isFormula() ? formula().result : *slot_);
+}
+
+CellValue::Kind Worksheet::kindOf(const Slot& s) {
+  switch (s.kind) {
     case Slot::Kind::Blank:
       return CellValue::Kind::Empty;
     case Slot::Kind::Number:
@@ -27,11 +31,17 @@ CellValue::Kind CellRef::kind() const {
     case Slot::Kind::Formula:
       break;
   }
-  return formula().cached.kind;
+  return CellValue::Kind::Empty;
 }
 
 const FormulaCell& CellRef::formula() const {
   return ws_->formula(*slot_);
+}
+
+std::string CellRef::formulaBody() const {
+  std::string out;
+  ws_->appendFormulaBody(out, *slot_);
+  return out;
 }
 
 // ---- Worksheet: content ----
@@ -87,6 +97,13 @@ void Worksheet::releaseFormula(std::uint32_t i) {
 void Worksheet::setValue(int row, int col, CellValue v) {
   Slot& s = cells_.at(row, col);
   if (s.kind == Slot::Kind::Formula) releaseFormula(s.index);
+  store(s, v);
+  if (!s.hasContent() && s.style == 0) cells_.erase(row, col);
+  invalidateReaders(row, col);
+  book_->markDirty();
+}
+
+void Worksheet::store(Slot& s, const CellValue& v) {
   s.number = 0;
   s.flag = 0;
   switch (v.kind) {
@@ -110,9 +127,6 @@ void Worksheet::setValue(int row, int col, CellValue v) {
       s.flag = std::uint8_t(v.error);
       break;
   }
-  if (!s.hasContent() && s.style == 0) cells_.erase(row, col);
-  invalidateReaders(row, col);
-  book_->markDirty();
 }
 
 void Worksheet::setFormula(int row, int col, std::string a1) {
@@ -130,26 +144,24 @@ void Worksheet::setFormula(int row, int col, std::string a1) {
   s.number = 0;
   s.index = i;
   FormulaCell& f = formulas_[i];
-  f.a1 = std::move(a1);
+  f.shape = shapes_.intern(a1, row, col);
   f.row = row;
-  f.col = col;
+  f.col = std::uint16_t(col);
   registerReads(i);
   invalidateReaders(row, col);
   book_->markDirty();
 }
 
 void Worksheet::registerReads(std::uint32_t i) {
-  FormulaCell& f = formulas_[i];
-  if (!f.ast) {
-    auto ast = formula::parse(f.a1);
-    f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
-  }
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.add(a, i); });
+  const FormulaCell& f = formulas_[i];
+  if (const formula::Ast* ast = shapes_.ast(f.shape))
+    formula::forEachReference(*ast, {f.row, f.col}, [&](const Area& a) { readers_.add(a, i); });
 }
 
 void Worksheet::unregisterReads(std::uint32_t i) {
   const FormulaCell& f = formulas_[i];
-  if (f.ast) formula::forEachReference(*f.ast, [&](const Area& a) { readers_.remove(a, i); });
+  if (const formula::Ast* ast = shapes_.ast(f.shape))
+    formula::forEachReference(*ast, {f.row, f.col}, [&](const Area& a) { readers_.remove(a, i); });
 }
 
 void Worksheet::invalidateReaders(int row, int col) {
@@ -181,7 +193,7 @@ void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue s
   setFormula(row, col, std::move(text));
   FormulaCell& f = formulas_[cells_.find(row, col)->index];
   f.frozen = true;
-  f.cached = std::move(stored);
+  store(f.result, stored);
 }
 
 void Worksheet::clearContent(int row, int col) {
@@ -214,7 +226,7 @@ class SheetContext : public formula::Context {
     if (s.kind != Slot::Kind::Formula) return ws_.constant(s);
     const FormulaCell& f = ws_.formula(s);
     if (f.generation != gen_) return CellValue::ofError(ErrorCode::Ref);
-    return f.cached;
+    return ws_.constant(f.result);
   }
   const Worksheet& ws_;
   std::uint64_t gen_;
@@ -244,16 +256,14 @@ void Worksheet::evaluate(std::uint32_t start) {
       stack.pop_back();
       continue;
     }
-    if (!f.ast) {
-      auto ast = formula::parse(f.a1);
-      f.ast = ast ? std::make_shared<const formula::Ast>(std::move(*ast)) : nullptr;
-    }
+    const formula::Ast* ast = shapes_.ast(f.shape);
+    const formula::Origin origin{f.row, f.col};
     if (!top.expanded) {
       top.expanded = true;
       f.visiting = true;
       std::vector<std::uint32_t> pending;
-      if (f.ast) {
-        formula::forEachReference(*f.ast, [&](const Area& a) {
+      if (ast) {
+        formula::forEachReference(*ast, origin, [&](const Area& a) {
           cells_.forEachIn(a, [&](int, const Slot& dep) {
             if (dep.kind != Slot::Kind::Formula) return;
             const FormulaCell& d = formulas_[dep.index];
@@ -264,7 +274,8 @@ void Worksheet::evaluate(std::uint32_t start) {
       for (auto i : pending) stack.push_back({i, false});
       continue;
     }
-    f.cached = f.ast ? formula::evaluate(*f.ast, ctx) : CellValue::ofError(ErrorCode::Name);
+    store(f.result,
+          ast ? formula::evaluate(*ast, ctx, origin) : CellValue::ofError(ErrorCode::Name));
     f.generation = generation_;
     f.visiting = false;
     stack.pop_back();
@@ -277,7 +288,7 @@ CellValue Worksheet::value(int row, int col) {
   if (s->kind != Slot::Kind::Formula) return constant(*s);
   const std::uint32_t i = s->index;
   evaluate(i);
-  return formulas_[i].cached;
+  return constant(formulas_[i].result);
 }
 
 void Worksheet::computeAll() {
@@ -302,14 +313,31 @@ void Worksheet::restyleCell(int row, int col, const std::function<void(Style&)>&
 }
 
 void Worksheet::restyle(const Area& a, const std::function<void(Style&)>& change) {
+  // The change is the same for every cell, so each style the area holds is changed once.
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
+  const auto apply = [&](int row, int col) {
+    Slot& c = cells_.at(row, col);
+    const auto known = std::find_if(changed.begin(), changed.end(),
+                                    [&](const auto& p) { return p.first == c.style; });
+    if (known != changed.end()) {
+      c.style = known->second;
+    } else {
+      Style s = book_->styles().get(c.style);
+      change(s);
+      const std::uint32_t to = book_->styles().intern(s);
+      changed.emplace_back(c.style, to);
+      c.style = to;
+    }
+    if (!c.hasContent() && c.style == 0) cells_.erase(row, col);
+  };
   if (a.count() <= kMaxStyledCells) {
     for (int r = a.r1; r <= a.r2; ++r)
-      for (int c = a.c1; c <= a.c2; ++c) restyleCell(r, c, change);
-    return;
+      for (int c = a.c1; c <= a.c2; ++c) apply(r, c);
+  } else {
+    std::vector<std::pair<int, int>> existing;
+    cells_.forEachIn(a, [&](int r, const Slot& s) { existing.emplace_back(r, int(s.col)); });
+    for (auto [r, c] : existing) apply(r, c);
   }
-  std::vector<std::pair<int, int>> existing;
-  cells_.forEachIn(a, [&](int r, const Slot& s) { existing.emplace_back(r, int(s.col)); });
-  for (auto [r, c] : existing) restyleCell(r, c, change);
   book_->markDirty();
 }
 

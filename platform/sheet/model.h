@@ -2,6 +2,7 @@
 // The workbook model: workbooks of worksheets of cells, each cell a constant or a formula
 // with its last computed value, plus its style index.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/sheet/cell_store.h"
 #include "platform/sheet/cell_value.h"
 #include "platform/sheet/formula.h"
+#include "platform/sheet/formula_shapes.h"
 #include "platform/sheet/reader_index.h"
 #include "platform/sheet/sheet_setup.h"
 #include "platform/sheet/style.h"
@@ -23,11 +25,11 @@ namespace sheet {
 
 // A formula cell's formula, kept in its sheet's formula list; the cell's slot holds its index.
 struct FormulaCell {
-  std::string a1;                           // canonical A1 text without "="
-  std::shared_ptr<const formula::Ast> ast;  // parsed on first evaluation
-  CellValue cached;
-  std::uint64_t generation = 0;  // the sheet generation `cached` belongs to; 0: never
-  int row = 0, col = 0;          // where the formula stands; row 0: a free entry
+  Slot result;                   // the last computed value, kept as a constant cell keeps it
+  std::uint64_t generation = 0;  // the sheet generation `result` belongs to; 0: never
+  std::uint32_t shape = 0;       // in the sheet's formula shapes
+  int row = 0;                   // where the formula stands; row 0: a free entry
+  std::uint16_t col = 0;
   bool visiting = false;
   // A formula read from a file that this evaluator cannot compute keeps the file's value.
   bool frozen = false;
@@ -50,6 +52,8 @@ class CellRef {
   CellValue value() const;
   CellValue::Kind kind() const;
   const FormulaCell& formula() const;
+  // The formula's canonical A1 text without "=".
+  std::string formulaBody() const;
 
  private:
   const Worksheet* ws_ = nullptr;
@@ -81,8 +85,13 @@ class Worksheet {
   const std::string& text(const Slot& s) const { return texts_.get(s.index); }
   const TextPool& texts() const { return texts_; }
   const FormulaCell& formula(const Slot& s) const { return formulas_[s.index]; }
-  // The constant a slot holds (empty for a formula).
+  void appendFormulaBody(std::string& out, const Slot& s) const {
+    const FormulaCell& f = formulas_[s.index];
+    shapes_.appendText(out, f.shape, f.row, f.col);
+  }
+  // The constant a slot holds (empty for a formula), and its kind.
   CellValue constant(const Slot& s) const;
+  static CellValue::Kind kindOf(const Slot& s);
 
   // Content. `a1` is a canonical formula body.
   void setValue(int row, int col, CellValue v);
@@ -147,6 +156,8 @@ class Worksheet {
   bool insertLines(bool rows, int at, int count);
   void evaluate(std::uint32_t formula);
   std::uint32_t newFormula();
+  // The value put in the slot (a text into the sheet's texts).
+  void store(Slot& s, const CellValue& v);
   void releaseFormula(std::uint32_t formula);
   // The reads of a formula entered in or removed from the reader index.
   void registerReads(std::uint32_t formula);
@@ -158,7 +169,8 @@ class Worksheet {
   std::string name_;
   CellStore cells_;
   TextPool texts_;
-  std::vector<FormulaCell> formulas_;
+  std::deque<FormulaCell> formulas_;
+  FormulaShapes shapes_;
   std::vector<std::uint32_t> freeFormulas_;
   std::map<int, double> colWidths_, rowHeights_;
   std::vector<Area> merges_;

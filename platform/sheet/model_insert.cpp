@@ -64,15 +64,20 @@ bool Worksheet::insertLines(bool rows, int at, int count) {
     cells_.insertRows(at, count);
   else
     cells_.insertColumns(at, count);
+  // Every formula's text moves with the cells it reads; the shapes are made anew.
+  std::vector<std::pair<std::uint32_t, std::string>> moved;
   cells_.forEach([&](int row, const Slot& s) {
     if (s.kind != Slot::Kind::Formula) return;
     FormulaCell& f = formulas_[s.index];
-    f.a1 = formula::shiftInserted(f.a1, rows, at, count);
-    f.ast.reset();
+    moved.emplace_back(
+        s.index, formula::shiftInserted(shapes_.text(f.shape, f.row, f.col), rows, at, count));
     f.generation = 0;
     f.row = row;
     f.col = s.col;
   });
+  shapes_.clear();
+  for (const auto& [i, body] : moved)
+    formulas_[i].shape = shapes_.intern(body, formulas_[i].row, formulas_[i].col);
   auto& sizes = rows ? rowHeights_ : colWidths_;
   auto& merges = merges_;
   auto& filter = autoFilter_;

@@ -9,7 +9,8 @@ void ReaderIndex::add(const Area& a, std::uint32_t formula) {
     tall_.emplace_back(a, formula);
     return;
   }
-  for (int r = a.r1; r <= a.r2; ++r) byRow_[r].push_back({a.c1, a.c2, formula});
+  for (int r = a.r1; r <= a.r2; ++r)
+    spansFor(r).push_back({std::uint16_t(a.c1), std::uint16_t(a.c2), formula});
 }
 
 void ReaderIndex::remove(const Area& a, std::uint32_t formula) {
@@ -22,19 +23,25 @@ void ReaderIndex::remove(const Area& a, std::uint32_t formula) {
     return;
   }
   for (int r = a.r1; r <= a.r2; ++r) {
-    const auto row = byRow_.find(r);
-    if (row == byRow_.end()) continue;
-    auto& spans = row->second;
+    if (!spansAt(r)) continue;
+    Spans& spans = spansFor(r);
     const auto it = std::find_if(spans.begin(), spans.end(), [&](const Span& s) {
       return s.formula == formula && s.c1 == a.c1 && s.c2 == a.c2;
     });
     if (it != spans.end()) spans.erase(it);
-    if (spans.empty()) byRow_.erase(row);
+    if (spans.empty()) Spans().swap(spans);
   }
 }
 
+ReaderIndex::Spans& ReaderIndex::spansFor(int row) {
+  const std::size_t b = std::size_t(row - 1) / kBlockRows;
+  if (b >= blocks_.size()) blocks_.resize(b + 1);
+  if (!blocks_[b]) blocks_[b] = std::make_unique<Block>();
+  return (*blocks_[b])[(row - 1) % kBlockRows];
+}
+
 void ReaderIndex::clear() {
-  byRow_.clear();
+  blocks_.clear();
   tall_.clear();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Which formulas read a cell: a change to a cell makes stale only the formulas that read it
 // (and theirs), so a report's formulas are computed once however many cells follow them.
+#include <array>
 #include <cstdint>
-#include <unordered_map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -19,8 +20,8 @@ class ReaderIndex {
   // Every formula registered for an area holding the cell (a formula may come more than once).
   template <class Fn>
   void forEachReader(int row, int col, Fn&& fn) const {
-    if (const auto it = byRow_.find(row); it != byRow_.end())
-      for (const Span& s : it->second)
+    if (const Spans* spans = spansAt(row))
+      for (const Span& s : *spans)
         if (col >= s.c1 && col <= s.c2) fn(s.formula);
     for (const auto& [area, formula] : tall_)
       if (area.contains(row, col)) fn(formula);
@@ -31,10 +32,19 @@ class ReaderIndex {
   // columns) are few and looked through.
   static constexpr int kRowsListed = 256;
   struct Span {
-    int c1, c2;
+    std::uint16_t c1, c2;
     std::uint32_t formula;
   };
-  std::unordered_map<int, std::vector<Span>> byRow_;
+  using Spans = std::vector<Span>;
+  // Rows in blocks made as rows are first read, as the cells are kept.
+  static constexpr int kBlockRows = 1024;
+  using Block = std::array<Spans, kBlockRows>;
+  const Spans* spansAt(int row) const {
+    const std::size_t b = std::size_t(row - 1) / kBlockRows;
+    return b < blocks_.size() && blocks_[b] ? &(*blocks_[b])[(row - 1) % kBlockRows] : nullptr;
+  }
+  Spans& spansFor(int row);
+  std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<std::pair<Area, std::uint32_t>> tall_;
 };
 

@@ -271,7 +271,7 @@ class Writer {
       if (!ready[s.index]) texts[s.index] = cellText(ws.text(s)), ready[s.index] = true;
       return texts[s.index];
     };
-    std::string formulaText;
+    std::string body, formulaText;
     lxw_error e = LXW_NO_ERROR;
     ws.forEachCell([&](int row, int col, const Slot& cell) {
       if (e != LXW_NO_ERROR) return;
@@ -282,14 +282,16 @@ class Writer {
       switch (cell.kind) {
         case Slot::Kind::Formula: {
           const FormulaCell& fc = ws.formula(cell);
+          body.clear();
+          ws.appendFormulaBody(body, cell);
           formulaText.assign("=");
-          appendUtf8(formulaText, fc.a1);
-          const CellValue& v = fc.cached;
-          if (v.kind == CellValue::Kind::Number)
+          appendUtf8(formulaText, body);
+          const Slot& v = fc.result;
+          if (v.kind == Slot::Kind::Number)
             e = worksheet_write_formula_num(out, r, c, formulaText.c_str(), f, v.number);
           else
             e = worksheet_write_formula_str(out, r, c, formulaText.c_str(), f,
-                                            cellText(displayText(v)).c_str());
+                                            cellText(displayText(ws.constant(v))).c_str());
           break;
         }
         case Slot::Kind::Number:

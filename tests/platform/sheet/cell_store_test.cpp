@@ -141,3 +141,61 @@ TEST(CellStore, InsertingRefusesToPushContentOffButDropsStyledBlanks) {
 }
 
 }  // namespace
+
+namespace {
+
+// Formulas entered in R1C1 share their parsed form by shape; each cell still reads its own
+// cells and gives back its own text, also after the cells moved.
+TEST(CellStore, FormulasOfOneShapeReadTheirOwnCells) {
+  struct Case {
+    const char* r1c1;
+    int row, col;
+    const char* a1;
+    double value;
+  };
+  const Case cases[] = {
+      {"=RC[-3]+RC[-2]", 2, 5, "=B2+C2", 22},
+      {"=RC[-3]+RC[-2]", 5, 5, "=B5+C5", 55},
+      {"=SUM(R1C2:RC2)", 3, 6, "=SUM($B$1:$B3)", 6},
+      {"=SUM(R1C2:RC2)", 4, 6, "=SUM($B$1:$B4)", 10},
+      {"=SUM(C2:C2)", 1, 7, "=SUM($B:$B)", 55},
+      {"=SUM(C[-5]:C[-5])", 2, 7, "=SUM(B:B)", 55},
+      {"=R[-1]C*2", 8, 5, "=E7*2", 0},
+      {"=R[-1]C[-3]*2", 9, 5, "=B8*2", 16},
+  };
+  sheet::Workbook book("Book1");
+  sheet::Worksheet& ws = *book.sheet(0);
+  for (int r = 1; r <= 10; ++r) {
+    ws.setValue(r, 2, CellValue::ofNumber(r));
+    ws.setValue(r, 3, CellValue::ofNumber(r * 10));
+  }
+  for (const Case& c : cases)
+    ASSERT_TRUE(sheet::enterTyped(ws, c.row, c.col, c.r1c1, sheet::Notation::R1C1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a1);
+    EXPECT_EQ(contentOf(ws, c.row, c.col), c.a1);
+    EXPECT_EQ(sheet::formulaText(ws, c.row, c.col, sheet::Notation::R1C1), c.r1c1);
+    EXPECT_EQ(ws.value(c.row, c.col).number, c.value);
+  }
+  ASSERT_TRUE(ws.insertRows(1, 1));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.a1);
+    EXPECT_EQ(ws.value(c.row + 1, c.col).number, c.value);
+  }
+  EXPECT_EQ(contentOf(ws, 3, 5), "=B3+C3");
+  EXPECT_EQ(contentOf(ws, 4, 6), "=SUM($B$2:$B4)");
+}
+
+// A formula read from a file is kept as the file wrote it, whatever its letter case.
+TEST(CellStore, FrozenFormulaTextsAreKeptAsWritten) {
+  sheet::Workbook book("Book1");
+  sheet::Worksheet& ws = *book.sheet(0);
+  ws.setFrozenFormula(1, 1, "foo(b1)", CellValue::ofNumber(3));
+  ws.setFrozenFormula(2, 1, "foo(b1)", CellValue::ofText("x"));
+  EXPECT_EQ(contentOf(ws, 1, 1), "=foo(b1)");
+  EXPECT_EQ(contentOf(ws, 2, 1), "=foo(b1)");
+  EXPECT_EQ(ws.value(1, 1).number, 3);
+  EXPECT_EQ(ws.value(2, 1).text, "x");
+}
+
+}  // namespace
