@@ -95,7 +95,7 @@ class StoryPart : public PartWriter {
       out += head_;
       started_ = true;
     }
-    const std::vector<Paragraph>& paras = story_.paragraphs();
+    const Paragraphs& paras = story_.paragraphs();
     const std::size_t limit = out.size() + kPiece;
     while (at_ < paras.size() && out.size() < limit) writer_.paragraph(out, paras[at_++]);
     if (at_ == paras.size()) {

@@ -113,7 +113,8 @@ void StoryReader::table(pugi::xml_node tbl, const std::optional<CellRef>& outer,
     std::size_t column = 0;
     for (pugi::xml_node tc : tr.children()) {
       if (!is(tc, "tc")) continue;
-      const CellRef ref{index, row, column};
+      const CellRef ref{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(row),
+                        static_cast<std::uint32_t>(column)};
       const std::size_t count = paras_.size();
       blocks(tc, ref, depth + 1);
       if (paras_.size() == count) {
@@ -137,8 +138,9 @@ void StoryReader::paragraph(pugi::xml_node p, const std::optional<CellRef>& cell
   const CharFormat base = styles_.paragraphFormat(style);
   Paragraph para;
   para.cell = cell;
-  para.mark = base;
-  styles_.apply(para.mark, child(pPr, "rPr"));
+  CharFormat mark = base;
+  styles_.apply(mark, child(pPr, "rPr"));
+  para.mark = mark;
   const char* jc = attr(child(pPr, "jc"), "val");
   para.alignment = jc ? alignmentOf(jc) : styles_.paragraphAlignment(style);
   para.sectionEnd = static_cast<bool>(child(pPr, "sectPr"));

@@ -41,13 +41,13 @@ constexpr KnownFont kFonts[] = {
 }  // namespace
 
 std::string fontTablePart(const Document& d) {
-  std::set<std::string> names{CharFormat{}.font};
+  std::set<std::string> names{CharFormat{}.font.str()};
   for (const Story* s : {&d.main, &d.header, &d.footer})
     for (const Paragraph& p : s->paragraphs()) {
-      const std::string* last = &p.mark.font;
+      const std::string* last = &p.mark->font.str();
       names.insert(*last);
       for (const Run& r : p.runs)
-        if (r.format.font != *last) names.insert(*(last = &r.format.font));
+        if (r.format->font != *last) names.insert(*(last = &r.format->font.str()));
     }
   pugi::xml_document xml;
   pugi::xml_node fonts = start(xml, "w:fonts", false);

@@ -93,7 +93,7 @@ CharFormat baseFormat(const Document& d) {
       std::size_t i = 0;
       while (i < counts.size() && !(*counts[i].first == p.mark)) ++i;
       if (i == counts.size()) {
-        counts.emplace_back(&p.mark, 1);
+        counts.emplace_back(&*p.mark, 1);
         continue;
       }
       ++counts[i].second;
@@ -120,7 +120,7 @@ CharFormat baseFormat(const Document& d) {
 std::string runProperties(const CharFormat& f) {
   std::string out = "<w:rPr><w:rFonts";
   std::string font;
-  appendText(font, f.font);
+  appendText(font, f.font.str());
   for (const char* a : {" w:ascii=\"", " w:hAnsi=\"", " w:eastAsia=\"", " w:cs=\""})
     out.append(a).append(font).append("\"");
   out += "/>";

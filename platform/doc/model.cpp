@@ -1,12 +1,69 @@
 #include "platform/doc/model.h"
 
 #include <array>
-
+#include <mutex>
+#include <ostream>
+#include <set>
+#include <tuple>
 #include <utility>
+
 #include "platform/doc/run_split.h"
 #include "platform/text/number.h"
 
 namespace doc {
+
+namespace {
+
+// Every font name the program has met, each once. A handful in practice; they are never
+// dropped, so that a format may point at its name for as long as the program runs.
+const std::string* internFont(std::string_view name) {
+  static std::mutex guard;
+  static std::set<std::string, std::less<>> names;
+  const std::lock_guard<std::mutex> lock(guard);
+  auto it = names.find(name);
+  if (it == names.end()) it = names.emplace(name).first;
+  return &*it;
+}
+
+// Every character format the program has met, each once (see internFont).
+struct FormatOrder {
+  bool operator()(const CharFormat& a, const CharFormat& b) const {
+    if (!(a.font == b.font)) return a.font.str() < b.font.str();
+    return std::tie(a.halfPoints, a.bold, a.italic, a.underline, a.color) <
+           std::tie(b.halfPoints, b.bold, b.italic, b.underline, b.color);
+  }
+};
+
+const CharFormat* internFormat(const CharFormat& format) {
+  // Runs come in long stretches of one format: most look-ups are the one before.
+  thread_local const CharFormat* last = nullptr;
+  if (last && *last == format) return last;
+  static std::mutex guard;
+  static std::set<CharFormat, FormatOrder> formats;
+  const std::lock_guard<std::mutex> lock(guard);
+  last = &*formats.insert(format).first;
+  return last;
+}
+
+}  // namespace
+
+SharedFormat::SharedFormat() {
+  static const CharFormat* const plain = internFormat(CharFormat{});
+  format_ = plain;
+}
+SharedFormat::SharedFormat(const CharFormat& format) : format_(internFormat(format)) {}
+
+FontName::FontName() {
+  static const std::string* const calibri = internFont("Calibri");
+  name_ = calibri;
+}
+FontName::FontName(const char* name) : name_(internFont(name)) {}
+FontName::FontName(const std::string& name) : name_(internFont(name)) {}
+FontName::FontName(std::string_view name) : name_(internFont(name)) {}
+
+std::ostream& operator<<(std::ostream& out, const FontName& name) {
+  return out << name.str();
+}
 
 std::size_t Paragraph::length() const {
   std::size_t n = 0;
@@ -114,7 +171,7 @@ void Story::endParagraph() {
   p.runs.erase(p.runs.begin() + static_cast<std::ptrdiff_t>(at), p.runs.end());
   // The old mark travels with the text after the insertion point; the paragraph ended here
   // gets a mark in the typing format.
-  next.mark = next.runs.empty() ? format_ : p.mark;
+  next.mark = next.runs.empty() ? SharedFormat(format_) : p.mark;
   p.mark = format_;
   paras_.insert(paras_.begin() + static_cast<std::ptrdiff_t>(para_) + 1, std::move(next));
   ++para_;

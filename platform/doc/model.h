@@ -5,7 +5,9 @@
 // Windows-1252 bytes.
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,8 +19,28 @@
 
 namespace doc {
 
+// A font name. The same few names recur on every run of a long document, so each name is held
+// once for the whole program and a format carries a pointer to it; equal names share it.
+class FontName {
+ public:
+  FontName();  // "Calibri", the default font of a new document
+  FontName(const char* name);
+  FontName(const std::string& name);
+  FontName(std::string_view name);
+  const std::string& str() const { return *name_; }
+  operator const std::string&() const { return *name_; }
+  bool empty() const { return name_->empty(); }
+  bool operator==(const FontName& other) const { return name_ == other.name_; }
+  bool operator==(const std::string& other) const { return *name_ == other; }
+  bool operator==(const char* other) const { return *name_ == other; }
+
+ private:
+  const std::string* name_;
+};
+std::ostream& operator<<(std::ostream& out, const FontName& name);
+
 struct CharFormat {
-  std::string font = "Calibri";
+  FontName font;
   int halfPoints = 22;
   bool bold = false;
   bool italic = false;
@@ -26,6 +48,23 @@ struct CharFormat {
   // RGB with red in the low byte; nullopt is the automatic colour.
   std::optional<std::uint32_t> color;
   bool operator==(const CharFormat&) const = default;
+};
+
+// A character format as runs and paragraph marks hold it: a pointer to the one copy of that
+// format kept for the whole program, since a long document repeats a few formats over many
+// runs. Equal formats share their copy.
+class SharedFormat {
+ public:
+  SharedFormat();                          // CharFormat{}
+  SharedFormat(const CharFormat& format);  // implicit: a format is held the shared way
+  const CharFormat& operator*() const { return *format_; }
+  const CharFormat* operator->() const { return format_; }
+  operator const CharFormat&() const { return *format_; }
+  bool operator==(const SharedFormat& other) const { return format_ == other.format_; }
+  bool operator==(const CharFormat& other) const { return *format_ == other; }
+
+ private:
+  const CharFormat* format_;
 };
 
 // A picture embedded in the document: the file's bytes and its natural size.
@@ -37,20 +76,21 @@ struct Picture {
 };
 
 // A Picture run is one inline picture; a Field run one merge field, `text` its field name.
-enum class RunKind { Text, LineBreak, PageBreak, Picture, Field };
+enum class RunKind : std::uint8_t { Text, LineBreak, PageBreak, Picture, Field };
 
 struct Run {
   RunKind kind = RunKind::Text;
-  CharFormat format;
+  SharedFormat format;
   std::string text;  // Text runs: the text; Field runs: the merge field's name
   std::shared_ptr<const Picture> picture = nullptr;  // Picture runs only
   std::size_t length() const { return kind == RunKind::Text ? text.size() : 1; }
 };
 
 // Where a paragraph stands in a table; the paragraphs of one cell follow each other, the cells
-// of a table row by row. `table` indexes Story::tables().
+// of a table row by row. `table` indexes Story::tables(). Every paragraph has room for one, so
+// it is kept small (a document holds far fewer than 2^32 tables, rows or columns).
 struct CellRef {
-  std::size_t table = 0, row = 0, column = 0;
+  std::uint32_t table = 0, row = 0, column = 0;
   bool operator==(const CellRef&) const = default;
 };
 
@@ -70,7 +110,7 @@ enum Alignment : int { kLeft = 0, kCenter = 1, kRight = 2, kJustify = 3, kDistri
 
 struct Paragraph {
   int alignment = kLeft;
-  CharFormat mark;  // formatting of the paragraph mark (sets the height of an empty line)
+  SharedFormat mark;  // formatting of the paragraph mark (sets the height of an empty line)
   std::vector<Run> runs;
   std::optional<CellRef> cell;  // in a table cell
   bool sectionEnd = false;      // the last paragraph of a section; the next starts a new page
@@ -88,11 +128,15 @@ struct FindOptions {
   bool wrap = false;  // continue from the other end of the span
 };
 
+// A story's paragraphs. A deque, so that a long document grows without moving (or holding twice)
+// the paragraphs it already has.
+using Paragraphs = std::deque<Paragraph>;
+
 // One story with its insertion point and the character format that typing will use.
 class Story {
  public:
   Story();
-  const std::vector<Paragraph>& paragraphs() const { return paras_; }
+  const Paragraphs& paragraphs() const { return paras_; }
   const CharFormat& format() const { return format_; }
   // Changes the typing format; an empty paragraph's mark follows it, so that an empty line
   // takes the height of the font chosen for it.
@@ -170,7 +214,7 @@ class Story {
   void adoptFormatAtCursor();
   void eraseSelection();
   void shiftBookmarks(std::size_t at, std::size_t inserted);
-  std::vector<Paragraph> paras_;
+  Paragraphs paras_;
   std::size_t para_ = 0;
   std::size_t offset_ = 0;             // characters into paras_[para_]
   std::optional<std::size_t> anchor_;  // the other end of the selection, when there is one

@@ -2,55 +2,39 @@
 
 #include <zip.h>
 
+#include <cerrno>
 #include <ctime>
 #include <memory>
 #include <new>
 #include <optional>
 
+#include "platform/doc/deflated_part.h"
 #include "platform/doc/docx_parts.h"
 
 namespace doc {
 
 namespace {
 
-// Deflate's usual level: the strongest one costs several times the time for a few per cent.
-constexpr zip_uint32_t kCompressionLevel = 6;
-
 // The state of one part's source while the archive reads it.
 struct Streamed {
   const Part* part;
-  std::unique_ptr<PartWriter> writer;
-  std::string buffer;
-  std::size_t at = 0;
-  bool finished = false;
+  std::filesystem::path folder;  // where its compressed text is kept aside; empty: in memory
+  std::unique_ptr<DeflatedPart> data;
+  zip_uint64_t at = 0;
+  std::optional<zip_stat_t> stat;  // kept once known: the archive may ask after the copy
   zip_error_t error;
-  std::optional<zip_uint64_t> size;
 };
 
-zip_uint64_t partSize(const Part& part) {
-  zip_uint64_t size = 0;
-  std::string piece;
-  const std::unique_ptr<PartWriter> writer = part.open();
-  for (; writer->next(piece); piece.clear()) size += piece.size();
-  return size;
-}
-
-zip_int64_t readPart(Streamed& s, char* data, zip_uint64_t len) {
-  zip_uint64_t given = 0;
-  while (given < len) {
-    if (s.at == s.buffer.size()) {
-      if (s.finished) break;
-      s.buffer.clear();
-      s.at = 0;
-      s.finished = !s.writer->next(s.buffer);
-      continue;
-    }
-    const std::size_t n = std::min<std::size_t>(s.buffer.size() - s.at, len - given);
-    std::copy_n(s.buffer.data() + s.at, n, data + given);
-    s.at += n;
-    given += n;
+bool ensureDeflated(Streamed& s) {
+  if (s.data) return true;
+  auto data = std::make_unique<DeflatedPart>();
+  std::string why;
+  if (!data->write(*s.part, s.folder, why)) {
+    zip_error_set(&s.error, ZIP_ER_WRITE, errno);
+    return false;
   }
-  return static_cast<zip_int64_t>(given);
+  s.data = std::move(data);
+  return true;
 }
 
 // Every callback answers through libzip, which is C: nothing may be thrown across it.
@@ -59,27 +43,38 @@ zip_int64_t partSource(void* state, void* data, zip_uint64_t len, zip_source_cmd
   try {
     switch (cmd) {
       case ZIP_SOURCE_OPEN:
-        s.writer = s.part->open();
-        s.buffer.clear();
+        if (!ensureDeflated(s)) return -1;
         s.at = 0;
-        s.finished = false;
         return 0;
-      case ZIP_SOURCE_READ:
-        return readPart(s, static_cast<char*>(data), len);
+      case ZIP_SOURCE_READ: {
+        const std::int64_t n = s.data->read(s.at, static_cast<char*>(data), len);
+        if (n < 0) {
+          zip_error_set(&s.error, ZIP_ER_READ, errno);
+          return -1;
+        }
+        s.at += static_cast<zip_uint64_t>(n);
+        return n;
+      }
       case ZIP_SOURCE_CLOSE:
-        s.writer.reset();
-        s.buffer = std::string();
+        // Each part is read once: its compressed text is not kept past its entry.
+        s.data.reset();
         return 0;
       case ZIP_SOURCE_STAT: {
-        // An entry of unknown size is stored with 64-bit size fields, which some readers of
-        // the format do not expect in a small file; the size costs one more pass over the text.
-        if (!s.size) s.size = partSize(*s.part);
-        auto* st = static_cast<zip_stat_t*>(data);
-        zip_stat_init(st);
-        st->size = *s.size;
-        st->mtime = std::time(nullptr);
-        st->valid |= ZIP_STAT_SIZE | ZIP_STAT_MTIME;
-        return sizeof(*st);
+        if (!s.stat) {
+          if (!ensureDeflated(s)) return -1;
+          zip_stat_t st;
+          zip_stat_init(&st);
+          st.size = s.data->size();
+          st.comp_size = s.data->compressedSize();
+          st.comp_method = ZIP_CM_DEFLATE;
+          st.crc = s.data->crc();
+          st.mtime = std::time(nullptr);
+          st.valid |= ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_CRC |
+                      ZIP_STAT_MTIME;
+          s.stat = st;
+        }
+        *static_cast<zip_stat_t*>(data) = *s.stat;
+        return sizeof(zip_stat_t);
       }
       case ZIP_SOURCE_ERROR:
         return zip_error_to_data(&s.error, data, len);
@@ -104,10 +99,12 @@ zip_int64_t partSource(void* state, void* data, zip_uint64_t len, zip_source_cmd
 }
 
 // Adds every part to the archive and closes it (which writes it); on failure the archive is
-// discarded and `error` says why.
-bool packParts(zip_t* archive, const std::vector<Part>& parts, std::string& error) {
+// discarded and `error` says why. The parts' compressed texts are kept aside in `folder`
+// (empty: in memory).
+bool packParts(zip_t* archive, const std::vector<Part>& parts, const std::filesystem::path& folder,
+               std::string& error) {
   for (const Part& part : parts) {
-    auto* state = new Streamed{&part, nullptr, {}, 0, false, {}, std::nullopt};
+    auto* state = new Streamed{&part, folder, nullptr, 0, std::nullopt, {}};
     zip_error_init(&state->error);
     zip_source_t* src = zip_source_function(archive, partSource, state);
     if (!src) {
@@ -117,8 +114,8 @@ bool packParts(zip_t* archive, const std::vector<Part>& parts, std::string& erro
     const zip_int64_t index =
         src ? zip_file_add(archive, part.name.c_str(), src, ZIP_FL_ENC_UTF_8) : -1;
     if (index < 0 && src) zip_source_free(src);
-    if (index < 0 || zip_set_file_compression(archive, static_cast<zip_uint64_t>(index),
-                                              ZIP_CM_DEFLATE, kCompressionLevel) < 0) {
+    // The entry keeps the part's own deflated text: no compression is set on it.
+    if (index < 0) {
       error = zip_strerror(archive);
       zip_discard(archive);
       return false;
@@ -154,7 +151,8 @@ output::Fill docxFill(const Document& document) {
       detail = zipError(&ze);
       return false;
     }
-    return packParts(archive, docxPartWriters(document), detail);
+    return packParts(archive, docxPartWriters(document),
+                     std::filesystem::path(file.path).parent_path(), detail);
   };
 }
 
@@ -179,7 +177,7 @@ std::optional<std::string> docxBytes(const Document& document, std::string& erro
     error = zipError(&ze);
     return std::nullopt;
   }
-  if (!packParts(archive, docxPartWriters(document), error)) return std::nullopt;
+  if (!packParts(archive, docxPartWriters(document), {}, error)) return std::nullopt;
   zip_stat_t st;
   zip_stat_init(&st);
   if (zip_source_stat(buffer.get(), &st) < 0 || zip_source_open(buffer.get()) < 0) {

@@ -50,7 +50,7 @@ class FontObject : public SessionObject {
     Story* st = story();
     if (!st || !args.empty()) return std::nullopt;
     const CharFormat& f = st->format();
-    if (m == "NAME") return Value(f.font);
+    if (m == "NAME") return Value(f.font.str());
     if (m == "SIZE") return Value(f.halfPoints / 2.0);
     if (m == "BOLD") return Value(f.bold ? -1 : 0);
     if (m == "ITALIC") return Value(f.italic ? -1 : 0);

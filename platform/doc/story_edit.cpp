@@ -234,7 +234,8 @@ const Bookmark* Story::bookmark(std::string_view name) const {
 
 void Story::assign(std::vector<Paragraph> paragraphs, std::vector<Table> tables,
                    std::vector<Bookmark> bookmarks) {
-  paras_ = std::move(paragraphs);
+  paras_.assign(std::make_move_iterator(paragraphs.begin()),
+                std::make_move_iterator(paragraphs.end()));
   if (paras_.empty()) paras_.emplace_back();
   tables_ = std::move(tables);
   bookmarks_ = std::move(bookmarks);
@@ -295,7 +296,8 @@ bool Story::convertToTable(std::size_t first, std::size_t last, char separator, 
       ++at;
     }
     for (std::size_t c = 0; c < cells.size(); ++c) {
-      cells[c].cell = CellRef{table, r, c};
+      cells[c].cell = CellRef{static_cast<std::uint32_t>(table), static_cast<std::uint32_t>(r),
+                              static_cast<std::uint32_t>(c)};
       out.push_back(std::move(cells[c]));
     }
   }

@@ -182,8 +182,8 @@ TEST_F(WordClassTest, HeaderAndFooterSetOnlyWhatTheyAreGiven) {
     const doc::Paragraph& p = story.paragraphs()[0];
     EXPECT_EQ(p.text(), "T \"1\"");
     EXPECT_EQ(p.alignment, c.justification);
-    EXPECT_TRUE(p.runs.at(0).format.bold);
-    EXPECT_EQ(p.runs.at(0).format.color, 0x000080u);
+    EXPECT_TRUE(p.runs.at(0).format->bold);
+    EXPECT_EQ(p.runs.at(0).format->color, 0x000080u);
     EXPECT_EQ(d.seek, doc::StoryId::Main);
     EXPECT_TRUE(d.main.empty());
     ole::releaseControls(&window_);

@@ -90,7 +90,7 @@ TEST_F(ThroughContainer, EveryTextOfTheReportSetUpIsAccepted) {
   const doc::Document& d = *server_->session().documents.at(0);
   EXPECT_EQ(d.footer.paragraphs()[0].text(), "KELT Velmorinda");
   EXPECT_EQ(d.header.paragraphs()[0].text(), "REPORTE DE SOLUCION");
-  EXPECT_EQ(d.header.paragraphs()[0].runs[0].format.color, 0x800000u);
+  EXPECT_EQ(d.header.paragraphs()[0].runs[0].format->color, 0x800000u);
   ASSERT_EQ(d.main.paragraphs().size(), 3u);
   EXPECT_EQ(d.main.paragraphs()[0].text(), "say \"hi\"");
   EXPECT_EQ(d.main.paragraphs()[1].text(), "\f");

@@ -50,7 +50,7 @@ TEST(DocxObjects, TablesFieldsBookmarksPicturesAndSections) {
   s.insertObject(picture);
   s.insertObject(picture);  // the same picture twice is stored once
   d.header.insertObject(picture);
-  std::vector<doc::Paragraph> paragraphs = s.paragraphs();
+  std::vector<doc::Paragraph> paragraphs(s.paragraphs().begin(), s.paragraphs().end());
   paragraphs.front().sectionEnd = true;
   s.assign(paragraphs, s.tables(), s.bookmarks());
 

@@ -48,7 +48,7 @@ std::string shown(const doc::Paragraph& p) {
 }
 
 std::string look(const doc::CharFormat& f) {
-  return f.font + "/" + std::to_string(f.halfPoints) + (f.bold ? "/b" : "") +
+  return f.font.str() + "/" + std::to_string(f.halfPoints) + (f.bold ? "/b" : "") +
          (f.italic ? "/i" : "") + (f.underline ? "/u" + std::to_string(f.underline) : "");
 }
 
@@ -155,7 +155,7 @@ TEST(DocxRead, ObjectsReadBackAsWritten) {
   pictureRun.picture = std::make_shared<const doc::Picture>(std::move(*picture));
   s.insertObject(pictureRun);
   d.header.insertObject(pictureRun);
-  std::vector<doc::Paragraph> paragraphs = s.paragraphs();
+  std::vector<doc::Paragraph> paragraphs(s.paragraphs().begin(), s.paragraphs().end());
   paragraphs.front().sectionEnd = true;
   s.assign(paragraphs, s.tables(), s.bookmarks());
 

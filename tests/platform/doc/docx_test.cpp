@@ -2,7 +2,9 @@
 #include <zip.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <pugixml.hpp>
 
@@ -130,27 +132,45 @@ TEST(Docx, ColourIndexesGiveTheSameFileAsRgb) {
 TEST(Docx, ArchiveHoldsEveryPartUnchanged) {
   Driver w;
   doctest::buildReport(w, false);
+  // The parts are compressed aside before the archive copies them: in memory for the bytes,
+  // in an unnamed file beside the target for a saved file.
+  doctest::TempFolder dir;
   std::string error;
+  ASSERT_TRUE(doc::saveDocx(dir.path() / "saved.docx", w.document(), error)) << error;
+  std::ifstream in(dir.path() / "saved.docx", std::ios::binary);
+  const std::string saved{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   const auto bytes = doc::docxBytes(w.document(), error);
   ASSERT_TRUE(bytes) << error;
-  zip_error_t ze;
-  zip_error_init(&ze);
-  zip_source_t* src = zip_source_buffer_create(bytes->data(), bytes->size(), 0, &ze);
-  ASSERT_NE(src, nullptr);
-  zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
-  ASSERT_NE(z, nullptr) << zip_error_strerror(&ze);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "nothing is left beside the saved file";
   const doc::Parts parts = doc::docxParts(w.document());
-  EXPECT_EQ(zip_get_num_entries(z, 0), static_cast<zip_int64_t>(parts.size()));
-  for (const auto& [name, xml] : parts) {
-    zip_file_t* f = zip_fopen(z, name.c_str(), 0);
-    ASSERT_NE(f, nullptr) << name;
-    std::string back(xml.size() + 1, '\0');
-    const zip_int64_t n = zip_fread(f, back.data(), back.size());
-    zip_fclose(f);
-    back.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
-    EXPECT_EQ(back, xml) << name;
+  for (const std::string* archive : {&*bytes, &saved}) {
+    SCOPED_TRACE(archive == &saved ? "saved file" : "bytes");
+    zip_error_t ze;
+    zip_error_init(&ze);
+    zip_source_t* src = zip_source_buffer_create(archive->data(), archive->size(), 0, &ze);
+    ASSERT_NE(src, nullptr);
+    zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &ze);
+    ASSERT_NE(z, nullptr) << zip_error_strerror(&ze);
+    EXPECT_EQ(zip_get_num_entries(z, 0), static_cast<zip_int64_t>(parts.size()));
+    for (const auto& [name, xml] : parts) {
+      zip_stat_t st;
+      ASSERT_EQ(zip_stat(z, name.c_str(), 0, &st), 0) << name;
+      EXPECT_EQ(st.comp_method, ZIP_CM_DEFLATE) << name;
+      EXPECT_EQ(st.size, xml.size()) << name;
+      // Reading to the end checks the stored CRC.
+      zip_file_t* f = zip_fopen(z, name.c_str(), 0);
+      ASSERT_NE(f, nullptr) << name;
+      std::string back(xml.size() + 1, '\0');
+      const zip_int64_t n = zip_fread(f, back.data(), back.size());
+      EXPECT_EQ(zip_fclose(f), 0) << name;
+      back.resize(n < 0 ? 0 : static_cast<std::size_t>(n));
+      EXPECT_EQ(back, xml) << name;
+    }
+    zip_close(z);
   }
-  zip_close(z);
 }
 
 // python-docx, an independent reader, opens the file and reports what it finds.

@@ -68,12 +68,12 @@ TEST(Model, TypedTextTakesTheCurrentFormatAndEqualFormatsShareARun) {
   const auto& runs = s.paragraphs()[0].runs;
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "Complejo: Uno");
-  EXPECT_TRUE(runs[0].format.bold);
-  EXPECT_EQ(runs[0].format.font, "Courier New");
+  EXPECT_TRUE(runs[0].format->bold);
+  EXPECT_EQ(runs[0].format->font, "Courier New");
   EXPECT_EQ(runs[1].text, " rojo");
-  EXPECT_FALSE(runs[1].format.bold);
-  EXPECT_EQ(runs[1].format.color, 0x0000FFu);
-  EXPECT_EQ(runs[1].format.halfPoints, 20);
+  EXPECT_FALSE(runs[1].format->bold);
+  EXPECT_EQ(runs[1].format->color, 0x0000FFu);
+  EXPECT_EQ(runs[1].format->halfPoints, 20);
 }
 
 TEST(Model, NewParagraphInheritsAlignmentAndFormat) {
@@ -87,8 +87,8 @@ TEST(Model, NewParagraphInheritsAlignmentAndFormat) {
   ASSERT_EQ(s.paragraphs().size(), 2u);
   const auto& second = s.paragraphs()[1];
   EXPECT_EQ(second.alignment, doc::kCenter);
-  EXPECT_TRUE(second.runs[0].format.italic);
-  EXPECT_EQ(second.runs[0].format.halfPoints, 14);
+  EXPECT_TRUE(second.runs[0].format->italic);
+  EXPECT_EQ(second.runs[0].format->halfPoints, 14);
   // Changing the second paragraph leaves the first as it was.
   s.setAlignment(doc::kRight);
   EXPECT_EQ(s.paragraphs()[0].alignment, doc::kCenter);
@@ -99,8 +99,8 @@ TEST(Model, EmptyParagraphMarkFollowsTheFormat) {
   Story s;
   s.typeText("a\r", true);
   s.changeFormat([](CharFormat& f) { f.halfPoints = 14; });
-  EXPECT_EQ(s.paragraphs()[1].mark.halfPoints, 14);
-  EXPECT_EQ(s.paragraphs()[0].mark.halfPoints, 22);
+  EXPECT_EQ(s.paragraphs()[1].mark->halfPoints, 14);
+  EXPECT_EQ(s.paragraphs()[0].mark->halfPoints, 22);
 }
 
 TEST(Model, PageBreakEndsItsParagraph) {
@@ -133,9 +133,9 @@ TEST(Model, TypingInsideARunSplitsIt) {
   const auto& runs = s.paragraphs()[0].runs;
   ASSERT_EQ(runs.size(), 2u);
   EXPECT_EQ(runs[0].text, "hello ");
-  EXPECT_TRUE(runs[0].format.italic);
+  EXPECT_TRUE(runs[0].format->italic);
   EXPECT_EQ(runs[1].text, "world");
-  EXPECT_FALSE(runs[1].format.italic);
+  EXPECT_FALSE(runs[1].format->italic);
 }
 
 TEST(Model, PageSizesFollowOrientation) {

@@ -134,7 +134,7 @@ TEST(WordServer, HeaderAndFooterThroughSeekView) {
   ASSERT_EQ(d.header.paragraphs().size(), 1u);
   EXPECT_EQ(d.header.paragraphs()[0].text(), "TITULO");
   EXPECT_EQ(d.header.paragraphs()[0].alignment, doc::kCenter);
-  EXPECT_EQ(d.header.paragraphs()[0].runs[0].format.halfPoints, 32);
+  EXPECT_EQ(d.header.paragraphs()[0].runs[0].format->halfPoints, 32);
   EXPECT_EQ(d.footer.paragraphs()[0].text(), "pie");
   EXPECT_EQ(d.main.paragraphs()[0].alignment, doc::kLeft);
 }

@@ -269,24 +269,24 @@ TEST_F(Word1Test, LinesCarryTheirAttributes) {
     const doc::Paragraph& p = paragraph(c.start);
     ASSERT_FALSE(p.runs.empty());
     for (const doc::Run& r : p.runs) {
-      EXPECT_EQ(r.format.font, "Courier New");
-      EXPECT_EQ(r.format.halfPoints, c.halfPoints);
-      EXPECT_EQ(r.format.bold, c.bold);
-      EXPECT_EQ(r.format.underline, c.underline);
-      EXPECT_EQ(r.format.color, 0u);
+      EXPECT_EQ(r.format->font, "Courier New");
+      EXPECT_EQ(r.format->halfPoints, c.halfPoints);
+      EXPECT_EQ(r.format->bold, c.bold);
+      EXPECT_EQ(r.format->underline, c.underline);
+      EXPECT_EQ(r.format->color, 0u);
     }
     EXPECT_EQ(p.alignment, doc::kLeft);
   }
   const doc::Run& title = document().header.paragraphs().at(0).runs.at(0);
-  EXPECT_EQ(title.format.halfPoints, 32);
-  EXPECT_TRUE(title.format.bold);
-  EXPECT_TRUE(title.format.italic);
-  EXPECT_EQ(title.format.color, 0x800000u);
+  EXPECT_EQ(title.format->halfPoints, 32);
+  EXPECT_TRUE(title.format->bold);
+  EXPECT_TRUE(title.format->italic);
+  EXPECT_EQ(title.format->color, 0x800000u);
   EXPECT_EQ(document().header.paragraphs().at(0).alignment, doc::kCenter);
   const doc::Run& footer = document().footer.paragraphs().at(0).runs.at(0);
-  EXPECT_EQ(footer.format.halfPoints, 18);
-  EXPECT_FALSE(footer.format.bold);
-  EXPECT_EQ(footer.format.color, 0x0000FFu);
+  EXPECT_EQ(footer.format->halfPoints, 18);
+  EXPECT_FALSE(footer.format->bold);
+  EXPECT_EQ(footer.format->color, 0x0000FFu);
 }
 
 TEST_F(Word1Test, OptionsBlankFieldsButKeepTheColumns) {
