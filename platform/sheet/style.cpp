@@ -37,6 +37,16 @@ StyleTable::StyleTable() {
 }
 
 std::uint32_t StyleTable::intern(const Style& s) {
+  // Cells are mostly styled in runs of the same style.
+  for (const std::uint32_t recent : recent_)
+    if (recent < styles_.size() && styles_[recent] == s) return recent;
+  const std::uint32_t id = lookup(s);
+  recent_[next_] = id;
+  next_ = (next_ + 1) % recent_.size();
+  return id;
+}
+
+std::uint32_t StyleTable::lookup(const Style& s) {
   const std::size_t h = hashStyle(s);
   auto [lo, hi] = index_.equal_range(h);
   for (auto it = lo; it != hi; ++it)

@@ -78,8 +78,12 @@ class StyleTable {
   std::size_t size() const { return styles_.size(); }
 
  private:
+  std::uint32_t lookup(const Style& s);
+
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
+  std::array<std::uint32_t, 4> recent_{};
+  std::size_t next_ = 0;
 };
 
 // The 56 colours of the default palette, as 0xRRGGBB, for indexes 1..56; nullopt outside.
