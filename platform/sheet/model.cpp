@@ -305,9 +305,11 @@ const Style& Worksheet::style(int row, int col) const {
 
 void Worksheet::restyleCell(int row, int col, const std::function<void(Style&)>& change) {
   Slot& c = cells_.at(row, col);
-  Style s = book_->styles().get(c.style);
+  const Style& before = book_->styles().get(c.style);
+  Style s = before;
   change(s);
-  c.style = book_->styles().intern(s);
+  // Styles are kept once each, so an unchanged style keeps its index.
+  if (!(s == before)) c.style = book_->styles().intern(s);
   if (!c.hasContent() && c.style == 0) cells_.erase(row, col);
   book_->markDirty();
 }
@@ -322,9 +324,10 @@ void Worksheet::restyle(const Area& a, const std::function<void(Style&)>& change
     if (known != changed.end()) {
       c.style = known->second;
     } else {
-      Style s = book_->styles().get(c.style);
+      const Style& before = book_->styles().get(c.style);
+      Style s = before;
       change(s);
-      const std::uint32_t to = book_->styles().intern(s);
+      const std::uint32_t to = s == before ? c.style : book_->styles().intern(s);
       changed.emplace_back(c.style, to);
       c.style = to;
     }

@@ -20,9 +20,15 @@ class ReaderIndex {
   // Every formula registered for an area holding the cell (a formula may come more than once).
   template <class Fn>
   void forEachReader(int row, int col, Fn&& fn) const {
-    if (const Spans* spans = spansAt(row))
-      for (const Span& s : *spans)
+    const std::size_t b = std::size_t(row - 1) / kBlockRows;
+    if (b < blocks_.size() && blocks_[b]) {
+      const Block& block = *blocks_[b];
+      const std::size_t i = std::size_t(row - 1) % kBlockRows;
+      for (auto k = block.start[i]; k < block.start[i + 1]; ++k) {
+        const Span& s = block.spans[k];
         if (col >= s.c1 && col <= s.c2) fn(s.formula);
+      }
+    }
     for (const auto& [area, formula] : tall_)
       if (area.contains(row, col)) fn(formula);
   }
@@ -35,15 +41,15 @@ class ReaderIndex {
     std::uint16_t c1, c2;
     std::uint32_t formula;
   };
-  using Spans = std::vector<Span>;
-  // Rows in blocks made as rows are first read, as the cells are kept.
-  static constexpr int kBlockRows = 1024;
-  using Block = std::array<Spans, kBlockRows>;
-  const Spans* spansAt(int row) const {
-    const std::size_t b = std::size_t(row - 1) / kBlockRows;
-    return b < blocks_.size() && blocks_[b] ? &(*blocks_[b])[(row - 1) % kBlockRows] : nullptr;
-  }
-  Spans& spansFor(int row);
+  // Rows in blocks made as rows are first read; a block keeps its spans in one vector, row
+  // after row, so that a row costs no allocation of its own. Formulas are mostly entered in
+  // row order, so spans mostly go at the end.
+  static constexpr int kBlockRows = 256;
+  struct Block {
+    std::array<std::uint32_t, kBlockRows + 1> start{};  // row i's spans: [start[i], start[i+1])
+    std::vector<Span> spans;
+  };
+  Block& blockFor(int row);
   std::vector<std::unique_ptr<Block>> blocks_;
   std::vector<std::pair<Area, std::uint32_t>> tall_;
 };
