@@ -20,7 +20,8 @@ class DeflatedPart {
   DeflatedPart& operator=(const DeflatedPart&) = delete;
   ~DeflatedPart();
 
-  // Deflates the part (raw deflate, as the archive stores it). The compressed bytes go to an
+  // Deflates the part (raw deflate, as the archive stores it), a long one in slices deflated
+  // on several threads and joined in order into one stream. The compressed bytes go to an
   // unnamed file in `folder` (it never has a name, so nothing can be put in its way and
   // nothing is left behind), or stay in memory when `folder` is empty or cannot hold one.
   // False with `error` set when zlib or the file failed.

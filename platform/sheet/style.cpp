@@ -57,24 +57,28 @@ StyleTable::StyleTable() {
 }
 
 std::uint32_t StyleTable::intern(const Style& s) {
+  // Cells are mostly styled in runs of the same style; a fingerprint tells most others apart
+  // before any text is compared.
   const std::uint64_t print = fingerprint(s);
   for (std::size_t i = 0; i < recent_.size(); ++i)
     if (recentPrints_[i] == print && recent_[i] < styles_.size() && styles_[recent_[i]] == s)
       return recent_[i];
+  const std::uint32_t id = lookup(s);
+  recent_[next_] = id;
+  recentPrints_[next_] = print;
+  next_ = (next_ + 1) % recent_.size();
+  return id;
+}
+
+std::uint32_t StyleTable::lookup(const Style& s) {
   const std::size_t h = hashStyle(s);
-  std::optional<std::uint32_t> found;
   auto [lo, hi] = index_.equal_range(h);
-  for (auto it = lo; it != hi && !found; ++it)
-    if (styles_[it->second] == s) found = it->second;
-  if (!found) {
-    styles_.push_back(s);
-    found = static_cast<std::uint32_t>(styles_.size() - 1);
-    index_.emplace(h, *found);
-  }
-  const std::size_t slot = recentNext_++ % recent_.size();
-  recent_[slot] = *found;
-  recentPrints_[slot] = print;
-  return *found;
+  for (auto it = lo; it != hi; ++it)
+    if (styles_[it->second] == s) return it->second;
+  styles_.push_back(s);
+  const auto id = static_cast<std::uint32_t>(styles_.size() - 1);
+  index_.emplace(h, id);
+  return id;
 }
 
 std::optional<std::uint32_t> paletteColor(int index) {

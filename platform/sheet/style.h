@@ -78,13 +78,14 @@ class StyleTable {
   std::size_t size() const { return styles_.size(); }
 
  private:
+  std::uint32_t lookup(const Style& s);
+
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
-  // The styles found last, with their fingerprints, compared before any hashing: a report
-  // gives cell after cell the same few styles.
+  // The styles found last, with their fingerprints, compared before any hashing.
   std::array<std::uint32_t, 8> recent_{};
   std::array<std::uint64_t, 8> recentPrints_{};
-  std::size_t recentNext_ = 0;
+  std::size_t next_ = 0;
 };
 
 // The 56 colours of the default palette, as 0xRRGGBB, for indexes 1..56; nullopt outside.
