@@ -69,6 +69,14 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
                                               std::string_view /*next*/, const Args& /*nextArgs*/) {
     return std::nullopt;
   }
+  // `member(args).next(nextArgs) := value` done at once, without making the object in between
+  // ("ActiveCell.FormulaR1C1" and "Selection.NumberFormat" are written for every cell).
+  // nullopt: not done here, the object is made and the value put to it.
+  virtual std::optional<bool> putThrough(std::string_view /*member*/, const Args& /*args*/,
+                                         std::string_view /*next*/, const Args& /*nextArgs*/,
+                                         const Value& /*value*/) {
+    return std::nullopt;
+  }
 };
 
 // An automation server: its application object plus what happens when the program ends.

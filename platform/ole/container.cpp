@@ -170,6 +170,7 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   if (chain.steps.empty()) return false;
   const expr::Step& last = chain.steps.back();
   if (!chain.handle && chain.steps.size() == 1 && last.name == "APPLICATION") return false;
+  if (auto done = assignThrough(chain, value)) return *done;
   ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
   if (!target) return false;
   if (target == application_ && last.name == "RUN") return false;
@@ -177,6 +178,27 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   if (!arguments(last, 0, args)) return false;
   const bool done = target->put(last.name, args, value);
   args.clear();
+  return done;
+}
+
+std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Value& value) {
+  const std::size_t n = chain.steps.size();
+  const bool leadingApplication =
+      !chain.handle && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called;
+  if (chain.handle || n != (leadingApplication ? 3u : 2u)) return std::nullopt;
+  const expr::Step& member = chain.steps[n - 2];
+  const expr::Step& next = chain.steps[n - 1];
+  // Only literal arguments, so that nothing is evaluated twice when the usual path follows.
+  for (const expr::Step* step : {&member, &next})
+    for (const expr::Argument& a : step->args)
+      if (a.kind == expr::Argument::Kind::Chain) return std::nullopt;
+  Args& args = scratch(0, 0);
+  Args& nextArgs = scratch(0, 1);
+  std::optional<bool> done;
+  if (arguments(member, 0, args) && arguments(next, 0, nextArgs))
+    done = application_->putThrough(member.name, args, next.name, nextArgs, value);
+  args.clear();
+  nextArgs.clear();
   return done;
 }
 

@@ -50,6 +50,9 @@ class OleControl {
   // of that form.
   std::optional<Result> evaluateThrough(const expr::Chain& chain, int depth);
   bool assign(const expr::Chain& chain, const Value& value);
+  // A write to a member of an application member through
+  // AutomationObject::putThrough; nullopt when not done that way.
+  std::optional<bool> assignThrough(const expr::Chain& chain, const Value& value);
   // Walks every step but the last; nullptr when a step fails or is not an object.
   ObjectPtr walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth);
   Result call(const ObjectPtr& target, const expr::Step& step, int depth);

@@ -152,6 +152,24 @@ std::optional<ole::Result> ApplicationObject::invokeThrough(std::string_view m,
   return ole::Result(ole::Value(true));
 }
 
+// "ActiveCell.FormulaR1C1 := ..." and "Selection.NumberFormat := ..." as the range object
+// would do them, with a range that lives for the call only: a range's writes never hand the
+// range itself out.
+std::optional<bool> ApplicationObject::putThrough(std::string_view m, const ole::Args& args,
+                                                  std::string_view next, const ole::Args& nextArgs,
+                                                  const ole::Value& value) {
+  if ((m != "ACTIVECELL" && m != "SELECTION") || !args.empty()) return std::nullopt;
+  auto& st = *state_;
+  // Whatever else the usual path would answer, it answers.
+  if (!st.active || (m == "SELECTION" && st.chartSelection && activeChartOf(*st.active)))
+    return std::nullopt;
+  const auto& ws = st.active->activeSheet();
+  if (ws->chartSheet()) return std::nullopt;
+  const Area a = m == "ACTIVECELL" ? Area::cell(ws->activeRow(), ws->activeCol()) : ws->selection();
+  RangeObject range(state_, st.active, ws, a);
+  return range.put(next, nextArgs, value);
+}
+
 bool ApplicationObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {
   if (!args.empty()) return false;
   auto& st = *state_;

@@ -22,6 +22,9 @@ class ApplicationObject : public ole::AutomationObject {
   std::optional<ole::Result> invokeThrough(std::string_view member, const ole::Args& args,
                                            std::string_view next,
                                            const ole::Args& nextArgs) override;
+  std::optional<bool> putThrough(std::string_view member, const ole::Args& args,
+                                 std::string_view next, const ole::Args& nextArgs,
+                                 const ole::Value& value) override;
 
  private:
   State state_;

@@ -75,6 +75,33 @@ TEST_F(Server, RefusedOpenLeavesNothingToRead) {
   }
 }
 
+// Writes through Selection and ActiveCell reach the selected range and the active cell, with
+// or without "Application." in front; without a workbook they change nothing.
+TEST_F(Server, WritesThroughSelectionAndActiveCell) {
+  steps({
+      {true, "ActiveCell.FormulaR1C1", "5"},
+      {true, "Selection.NumberFormat", "0.00"},
+      {false, "Workbooks.Add", nullptr},
+      {false, "Range(\"B2\").Value", ""},
+      {false, "Range(\"B2:C3\").Select", "-1"},
+      {true, "Selection.NumberFormat", "0.00"},
+      {true, "Application.Selection.HorizontalAlignment", "3"},
+      {true, "ActiveCell.FormulaR1C1", "=1+1"},
+      {false, "Range(\"B2:C3\").NumberFormat", "0.00"},
+      {false, "Range(\"D4\").NumberFormat", "General"},
+      {false, "Range(\"A1\").NumberFormat", "General"},
+      {false, "Range(\"C3\").HorizontalAlignment", "-4108"},
+      {false, "Range(\"B2\").Value", "2"},
+      {false, "Range(\"C2\").Value", ""},
+      {true, "Selection(1).Value", "9"},  // the whole selection all the same
+      {false, "Range(\"C3\").Value", "9"},
+      {false, "Cells(4,4).Select", "-1"},
+      {true, "Application.ActiveCell.Value", "7"},
+      {false, "Range(\"D4\").Value", "7"},
+      {false, "Range(\"B2\").Value", "9"},
+  });
+}
+
 TEST_F(Server, ValueEntryAndReads) {
   read("Workbooks.Add");
   struct Entry {
