@@ -27,12 +27,16 @@ bool enterTyped(Worksheet& ws, int row, int col, std::string_view input, Notatio
     ws.setValue(row, col, CellValue::ofNumber(*d == 0 ? 0.0 : *d));
     return true;
   }
-  const std::string up = text::upper(input);
-  if (up == "TRUE" || up == "FALSE") {
-    ws.setValue(row, col, CellValue::ofBoolean(up == "TRUE"));
-    return true;
+  // Only texts of the truth words' lengths are upper-cased, and only those starting as every
+  // error text does are looked up: most texts entered are names.
+  if (input.size() == 4 || input.size() == 5) {
+    const std::string up = text::upper(input);
+    if (up == "TRUE" || up == "FALSE") {
+      ws.setValue(row, col, CellValue::ofBoolean(up == "TRUE"));
+      return true;
+    }
   }
-  if (const auto e = errorFromText(input)) {
+  if (const auto e = input.front() == '#' ? errorFromText(input) : std::nullopt) {
     ws.setValue(row, col, CellValue::ofError(*e));
     return true;
   }
