@@ -82,7 +82,7 @@ class StyleTable {
 
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
-  std::array<std::uint32_t, 4> recent_{};
+  std::array<std::uint32_t, 8> recent_{};
   std::size_t next_ = 0;
 };
 
