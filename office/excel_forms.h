@@ -1,5 +1,6 @@
 #pragma once
 // The spreadsheet's addressing forms, shared by the files that implement MSEXCELCLASS.
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,8 +14,22 @@ inline std::string number(std::int64_t value) {
   return text::numberText(value);
 }
 
-inline std::string cellForm(std::int32_t row, std::int32_t column) {
-  return "Cells(" + number(row) + "," + number(column) + ")";
+inline void appendNumber(std::string& out, std::int64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Built in one piece: a report writes a cell address for nearly every call it makes.
+inline std::string cellForm(std::int32_t row, std::int32_t column, std::string_view member = {}) {
+  std::string out;
+  out.reserve(32 + member.size());
+  out += "Cells(";
+  appendNumber(out, row);
+  out += ',';
+  appendNumber(out, column);
+  out += ')';
+  out += member;
+  return out;
 }
 
 inline std::string rangeForm(std::string_view range) {

@@ -20,11 +20,11 @@ bool MSEXCELCLASS::lastSelectTaken() const {
 // Selection.
 
 void MSEXCELCLASS::SELECT(std::string_view range) {
-  OBJECT = GETPROPERTY(rangeForm(range) + ".Select").substr(0, kObjectWidth);
+  OBJECT.assign(GETPROPERTY(rangeForm(range) + ".Select"), 0, kObjectWidth);
 }
 
 void MSEXCELCLASS::SELECT(std::int32_t row, std::int32_t column) {
-  OBJECT = GETPROPERTY(cellForm(row, column) + ".Select").substr(0, kObjectWidth);
+  OBJECT.assign(GETPROPERTY(cellForm(row, column, ".Select")), 0, kObjectWidth);
 }
 
 }  // namespace office

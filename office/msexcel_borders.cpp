@@ -52,7 +52,7 @@ void MSEXCELCLASS::SETVALIGNMENT(std::string_view range, std::uint8_t alignment)
 }
 
 void MSEXCELCLASS::SETVALIGNMENT(std::int32_t row, std::int32_t column, std::uint8_t alignment) {
-  SETPROPERTY(cellForm(row, column) + ".VerticalAlignment", number(alignment));
+  SETPROPERTY(cellForm(row, column, ".VerticalAlignment"), number(alignment));
 }
 
 std::uint8_t MSEXCELCLASS::GETVALIGNMENT() {
@@ -64,7 +64,7 @@ std::uint8_t MSEXCELCLASS::GETVALIGNMENT(std::string_view cell) {
 }
 
 std::uint8_t MSEXCELCLASS::GETVALIGNMENT(std::int32_t row, std::int32_t column) {
-  return static_cast<std::uint8_t>(readNumber(cellForm(row, column) + ".VerticalAlignment"));
+  return static_cast<std::uint8_t>(readNumber(cellForm(row, column, ".VerticalAlignment")));
 }
 
 // Wrapping.
@@ -78,7 +78,7 @@ void MSEXCELCLASS::SETWRAPTEXT(std::string_view range, std::uint8_t wrapText) {
 }
 
 void MSEXCELCLASS::SETWRAPTEXT(std::int32_t row, std::int32_t column, std::uint8_t wrapText) {
-  SETPROPERTY(cellForm(row, column) + ".WrapText", number(wrapText));
+  SETPROPERTY(cellForm(row, column, ".WrapText"), number(wrapText));
 }
 
 std::uint8_t MSEXCELCLASS::GETWRAPTEXT() {
@@ -90,7 +90,7 @@ std::uint8_t MSEXCELCLASS::GETWRAPTEXT(std::string_view cell) {
 }
 
 std::uint8_t MSEXCELCLASS::GETWRAPTEXT(std::int32_t row, std::int32_t column) {
-  return static_cast<std::uint8_t>(readNumber(cellForm(row, column) + ".WrapText"));
+  return static_cast<std::uint8_t>(readNumber(cellForm(row, column, ".WrapText")));
 }
 
 // Merging with centring: centred first, so the merged area shows its text in the middle.

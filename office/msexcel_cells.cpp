@@ -80,7 +80,7 @@ void MSEXCELCLASS::SETNUMBERFORMAT(std::string_view range, std::string_view form
 }
 
 void MSEXCELCLASS::SETNUMBERFORMAT(std::int32_t row, std::int32_t column, std::string_view format) {
-  SETPROPERTY(cellForm(row, column) + ".NumberFormat", format);
+  SETPROPERTY(cellForm(row, column, ".NumberFormat"), format);
 }
 
 // Column widths.
@@ -108,7 +108,7 @@ void MSEXCELCLASS::SETHALIGNMENT(std::string_view range, std::uint8_t alignment)
 }
 
 void MSEXCELCLASS::SETHALIGNMENT(std::int32_t row, std::int32_t column, std::uint8_t alignment) {
-  SETPROPERTY(cellForm(row, column) + ".HorizontalAlignment", number(alignment));
+  SETPROPERTY(cellForm(row, column, ".HorizontalAlignment"), number(alignment));
 }
 
 void MSEXCELCLASS::SETALIGNMENT(std::uint8_t alignment) {
@@ -132,7 +132,7 @@ std::uint8_t MSEXCELCLASS::GETHALIGNMENT(std::string_view cell) {
 }
 
 std::uint8_t MSEXCELCLASS::GETHALIGNMENT(std::int32_t row, std::int32_t column) {
-  return static_cast<std::uint8_t>(readNumber(cellForm(row, column) + ".HorizontalAlignment"));
+  return static_cast<std::uint8_t>(readNumber(cellForm(row, column, ".HorizontalAlignment")));
 }
 
 std::int32_t MSEXCELCLASS::GETALIGNMENT() {

@@ -18,6 +18,16 @@ bool sameIgnoringCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && text::upper(a) == text::upper(b);
 }
 
+// The text the container gets: the WITH prefix and the property. Without a prefix the
+// property goes as it is, so that no text is built for the call.
+std::string_view withPrefix(const std::string& with, std::string_view property,
+                            std::string& joined) {
+  if (with.empty()) return property;
+  joined.reserve(with.size() + property.size());
+  joined.assign(with).append(property);
+  return joined;
+}
+
 }  // namespace
 
 ole::OleControl& MSOFFICECLASS::container() const {
@@ -33,23 +43,30 @@ std::int32_t MSOFFICECLASS::readNumber(std::string_view property) {
 
 void MSOFFICECLASS::SENDCOMMAND(std::string_view oleCommand) {
   ole::ThreadLockRelease unlocked;
-  const std::string answer = container().getProperty(SWITH + std::string(oleCommand));
+  std::string joined;
+  const std::string answer = container().getProperty(withPrefix(SWITH, oleCommand, joined));
   (void)answerNumber(answer);
 }
 
 void MSOFFICECLASS::SETPROPERTY(std::string_view property, std::string_view value) {
   ole::ThreadLockRelease unlocked;
-  container().setProperty(SWITH + std::string(property), value);
+  std::string joined;
+  container().setProperty(withPrefix(SWITH, property, joined), value);
 }
 
 std::string MSOFFICECLASS::GETPROPERTY(std::string_view property) {
   std::string result;
   {
     ole::ThreadLockRelease unlocked;
-    result = text::fixed(container().getProperty(SWITH + std::string(property)), kAnswerWidth);
+    std::string joined;
+    result = container().getProperty(withPrefix(SWITH, property, joined));
   }
-  if (sameIgnoringCase(text::clip(result), ole::kNoInterface))
-    result = text::fixed("0", kAnswerWidth);
+  // The answer is cut or blank-padded to its width in place; the blanks the padding adds would
+  // be clipped again, so the answer is judged before.
+  if (sameIgnoringCase(text::clip(std::string_view(result).substr(0, kAnswerWidth)),
+                       ole::kNoInterface))
+    return text::fixed("0", kAnswerWidth);
+  result.resize(kAnswerWidth, ' ');
   return result;
 }
 

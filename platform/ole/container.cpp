@@ -67,13 +67,13 @@ std::string OleControl::getProperty(std::string_view expression) {
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
     answer = result ? answerText(*result) : std::string(kGetFailed);
   }
-  record(CallKind::Read, std::string(expression), {}, answer);
+  record(CallKind::Read, expression, {}, answer);
   return answer;
 }
 
 void OleControl::setProperty(std::string_view expression, std::string_view value) {
   runtime::throwIfInterrupted();
-  record(CallKind::Write, std::string(expression), std::string(value), {});
+  record(CallKind::Write, expression, value, {});
   if (!application_) return;
   const expr::Chain* chain = shapes_.parse(expression);
   if (!chain) return;
@@ -88,10 +88,12 @@ void setRecordTranscripts(bool on) {
   recordTranscripts = on;
 }
 
-void OleControl::record(CallKind kind, std::string text, std::string value, std::string answer) {
+void OleControl::record(CallKind kind, std::string_view text, std::string_view value,
+                        std::string_view answer) {
+  // The texts are copied only when kept: a program run makes hundreds of thousands of calls.
   if (!recordTranscripts) return;
   transcript_.push_back(
-      Call{kind, std::move(text), std::move(value), std::move(answer), threadLockHeld()});
+      Call{kind, std::string(text), std::string(value), std::string(answer), threadLockHeld()});
 }
 
 ObjectPtr OleControl::walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth) {
@@ -266,6 +268,16 @@ namespace {
 struct Controls {
   std::mutex mutex;
   std::map<std::pair<WindowHandle, std::int32_t>, std::unique_ptr<OleControl>> byKey;
+  // Counts the releases, so that a control found before one is looked up again.
+  std::atomic<std::uint64_t> generation{0};
+};
+
+// The control a thread found last: every automation call asks for its control again.
+struct LastFound {
+  WindowHandle window = nullptr;
+  std::int32_t number = 0;
+  std::uint64_t generation = 0;
+  OleControl* control = nullptr;
 };
 
 Controls& controls() {
@@ -277,15 +289,21 @@ Controls& controls() {
 
 OleControl& oleControl(WindowHandle window, std::int32_t number) {
   Controls& c = controls();
+  thread_local LastFound last;
+  if (last.control && last.window == window && last.number == number &&
+      last.generation == c.generation.load(std::memory_order_acquire))
+    return *last.control;
   std::lock_guard lock(c.mutex);
   auto& slot = c.byKey[{window, number}];
   if (!slot) slot = std::make_unique<OleControl>();
+  last = LastFound{window, number, c.generation.load(std::memory_order_relaxed), slot.get()};
   return *slot;
 }
 
 void releaseControls(WindowHandle window) {
   Controls& c = controls();
   std::lock_guard lock(c.mutex);
+  c.generation.fetch_add(1, std::memory_order_release);
   for (auto it = c.byKey.begin(); it != c.byKey.end();) {
     if (it->first.first == window) {
       it = c.byKey.erase(it);

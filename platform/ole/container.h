@@ -59,7 +59,8 @@ class OleControl {
   std::string answerText(const Value& value);
   std::string handleFor(const ObjectPtr& object);
   void dropHandles();
-  void record(CallKind kind, std::string text, std::string value, std::string answer);
+  void record(CallKind kind, std::string_view text, std::string_view value,
+              std::string_view answer);
 
   ObjectPtr application_;
   std::int32_t language_ = 0;

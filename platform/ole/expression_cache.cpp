@@ -13,23 +13,27 @@ bool isNamePart(char c) {
 
 // Splits `text` into its shape and the integers that stand alone as arguments: a run of
 // digits right after "(" or "," (blanks allowed) and right before "," or ")". Digits in
-// names, handles, quoted texts, signed or decimal numbers stay part of the shape.
+// names, handles, quoted texts, signed or decimal numbers stay part of the shape. A hole takes
+// the place of at least one character, so the shape is never longer than the text and is
+// written straight into a buffer of the text's size.
 void splitShape(std::string_view text, std::string& shape, std::vector<std::int64_t>& numbers) {
-  shape.clear();
   numbers.clear();
+  shape.resize(text.size());
+  char* const begin = shape.data();
+  char* out = begin;
   char lastSignificant = 0;
   bool quoted = false;
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (quoted) {
-      shape += c;
+      *out++ = c;
       ++i;
       if (c == '"') quoted = false;  // a doubled quote closes and opens again
       continue;
     }
     if (c == '"') {
       quoted = true;
-      shape += c;
+      *out++ = c;
       lastSignificant = c;
       ++i;
       continue;
@@ -46,7 +50,7 @@ void splitShape(std::string_view text, std::string& shape, std::vector<std::int6
         std::int64_t v = 0;
         for (std::size_t k = digits; k < end; ++k) v = v * 10 + (text[k] - '0');
         numbers.push_back(c == '-' ? -v : v);
-        shape += '\x01';
+        *out++ = '\x01';
         i = end;
         lastSignificant = '0';
         continue;
@@ -56,15 +60,16 @@ void splitShape(std::string_view text, std::string& shape, std::vector<std::int6
       // A whole name or number token at once, so its digits are never taken as a hole.
       while (i < text.size() && (isNamePart(text[i]) || text[i] == '.' || text[i] == '#')) {
         if (text[i] == '.' && !(i > 0 && isDigit(text[i - 1]))) break;
-        shape += text[i++];
+        *out++ = text[i++];
       }
       lastSignificant = 'a';
       continue;
     }
-    shape += c;
+    *out++ = c;
     if (c != ' ' && c != '\t') lastSignificant = c;
     ++i;
   }
+  shape.resize(std::size_t(out - begin));
 }
 
 void collectIntegers(Chain& chain, std::vector<Argument*>& out) {
@@ -84,16 +89,81 @@ void collectIntegers(Chain& chain, std::vector<Argument*>& out) {
 
 }  // namespace
 
+std::size_t ShapeCache::ShapeHash::operator()(std::string_view shape) const {
+  // FNV-1a: shapes are short, and this runs for every automation call.
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  for (const char c : shape) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+  return static_cast<std::size_t>(h);
+}
+
+bool ShapeCache::matchShape(std::string_view text, const Entry& e) {
+  // Outside its holes the shape is the text's own characters, so a text that agrees with it
+  // there, with a plain integer (a sign and at most 18 digits) in every hole, splits into
+  // that same shape: the splitting reads the same characters around each hole.
+  numbers_.clear();
+  std::size_t i = 0;
+  for (std::size_t k = 0;; ++k) {
+    const std::string& piece = e.pieces[k];
+    if (text.size() - i < piece.size() || text.compare(i, piece.size(), piece) != 0) return false;
+    i += piece.size();
+    if (k + 1 == e.pieces.size()) break;
+    const bool negative = i < text.size() && text[i] == '-';
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) ++i;
+    const std::size_t digits = i;
+    std::int64_t v = 0;
+    for (; i < text.size() && isDigit(text[i]); ++i) {
+      if (i - digits == 18) return false;
+      v = v * 10 + (text[i] - '0');
+    }
+    if (i == digits) return false;
+    numbers_.push_back(negative ? -v : v);
+  }
+  return i == text.size();
+}
+
+ShapeCache::Entry* ShapeCache::quickMatch(std::string_view text) {
+  // What followed the last text last time is the likeliest shape: reports repeat one
+  // sequence of calls for every cell.
+  Entry* const predicted = last_ ? last_->next : nullptr;
+  if (predicted && matchShape(text, *predicted)) return predicted;
+  for (Entry* e : recent_)
+    if (e && e != predicted && matchShape(text, *e)) return e;
+  return nullptr;
+}
+
+void ShapeCache::remember(Entry* e) {
+  if (last_) last_->next = e;
+  last_ = e;
+  if (recent_[0] == e) return;
+  // Most recently used first; the one pushed out is still in the table.
+  Entry* carried = e;
+  for (Entry*& slot : recent_) {
+    std::swap(slot, carried);
+    if (carried == e) break;
+  }
+}
+
 const Chain* ShapeCache::parse(std::string_view text) {
-  splitShape(text, shape_, numbers_);
-  if (const auto it = entries_.find(shape_); it != entries_.end()) {
-    Entry& e = it->second;
-    for (std::size_t i = 0; i < numbers_.size(); ++i) e.holes[i]->integer = numbers_[i];
-    return &e.chain;
+  // A text holding the hole's own marker is never cached, so that a marker in a shape is
+  // always a hole.
+  if (text.find('\x01') != std::string_view::npos) {
+    uncached_ = expr::parse(text);
+    return uncached_ ? &*uncached_ : nullptr;
+  }
+  Entry* found = quickMatch(text);
+  if (!found) {
+    splitShape(text, shape_, numbers_);
+    if (const auto it = entries_.find(std::string_view(shape_)); it != entries_.end())
+      found = &it->second;
+  }
+  if (found) {
+    for (std::size_t i = 0; i < numbers_.size(); ++i) found->holes[i]->integer = numbers_[i];
+    remember(found);
+    return &found->chain;
   }
   uncached_ = expr::parse(text);
   if (!uncached_) return nullptr;
-  Entry e{std::move(*uncached_), {}};
+  Entry e{std::move(*uncached_), {}, {}, nullptr};
   collectIntegers(e.chain, e.holes);
   // Only a shape whose holes are exactly the parse's integer arguments, in order, is kept;
   // any other text is answered from its own parse.
@@ -104,8 +174,20 @@ const Chain* ShapeCache::parse(std::string_view text) {
     uncached_ = std::move(e.chain);
     return &*uncached_;
   }
-  if (entries_.size() >= kMaxEntries) entries_.clear();
+  if (entries_.size() >= kMaxEntries) {
+    entries_.clear();
+    last_ = nullptr;
+    recent_.fill(nullptr);
+  }
+  // The shape's texts between its holes, for matching texts against it.
+  for (std::size_t from = 0;;) {
+    const std::size_t hole = shape_.find('\x01', from);
+    e.pieces.push_back(shape_.substr(from, hole - from));
+    if (hole == std::string::npos) break;
+    from = hole + 1;
+  }
   const auto [it, added] = entries_.emplace(shape_, std::move(e));
+  remember(&it->second);
   return &it->second.chain;
 }
 

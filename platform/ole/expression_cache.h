@@ -2,7 +2,9 @@
 // Reports send the same few expressions hundreds of thousands of times with other numbers in
 // them ("Cells(8,2).Select", "Cells(9,2).Select"). The cache keeps one parse per shape (the
 // text with its plain integer arguments taken out) and fills the new integers into it.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -25,11 +27,26 @@ class ShapeCache {
     Chain chain;
     // The integer arguments the shape's holes fill, in text order.
     std::vector<Argument*> holes;
+    // The shape's texts around its holes: one more than there are holes.
+    std::vector<std::string> pieces;
+    // The shape asked for right after this one, last time.
+    Entry* next = nullptr;
   };
   static constexpr std::size_t kMaxEntries = 512;
+  struct ShapeHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view shape) const;
+  };
 
-  std::unordered_map<std::string, Entry> entries_;
+  std::unordered_map<std::string, Entry, ShapeHash, std::equal_to<>> entries_;
+  // Whether `text` has the entry's shape, filling numbers_ with its holes' integers.
+  bool matchShape(std::string_view text, const Entry& e);
+  Entry* quickMatch(std::string_view text);
+  void remember(Entry* e);
+
   std::string shape_;
+  Entry* last_ = nullptr;
+  std::array<Entry*, 8> recent_{};
   std::vector<std::int64_t> numbers_;
   std::optional<Chain> uncached_;
 };

@@ -65,6 +65,13 @@ ole::Result paste(const std::shared_ptr<Worksheet>& ws) {
   const int top = ws->selection().r1, left = ws->selection().c1;
   const long long bottom = top + (long long)rows.size() - 1, right = left + (long long)width - 1;
   if (!validRow(bottom) || !validCol(right)) return std::nullopt;
+  // A single cell (a report pastes one formula at a time) is checked by entering it, which
+  // leaves it unchanged when refused.
+  if (rows.size() == 1 && rows[0].size() == 1) {
+    if (!enterTyped(*ws, top, left, rows[0][0], Notation::A1)) return std::nullopt;
+    ws->select(Area::cell(top, left));
+    return ole::Value(true);
+  }
   // Every formula is checked before any cell changes.
   for (auto& r : rows)
     for (auto& cell : r)

@@ -55,14 +55,23 @@ ole::Result RangeObject::valueRead(bool asFormula, Notation notation) {
 }
 
 bool RangeObject::enter(const ole::Value& value, Notation notation) {
-  const auto input = textOf(value);
-  if (!input || area_.count() > Worksheet::kMaxStyledCells) return false;
-  std::string text = *input;
+  // A text is entered from the value itself; only other values are converted to one.
+  std::optional<std::string> converted;
+  const std::string* given = std::get_if<std::string>(&value.v);
+  if (!given) {
+    converted = textOf(value);
+    if (!converted) return false;
+    given = &*converted;
+  }
+  if (area_.count() > Worksheet::kMaxStyledCells) return false;
+  std::string_view text = *given;
+  std::string shifted;
   // A formula written into several cells is shifted to each, as a fill would.
   if (!area_.single() && !text.empty() && text.front() == '=' && notation == Notation::A1) {
-    const auto a1 = formula::canonical(std::string_view(text).substr(1));
+    const auto a1 = formula::canonical(text.substr(1));
     if (!a1) return false;
-    text = std::string("=").append(formula::toR1C1(*a1, area_.r1, area_.c1));
+    shifted = std::string("=").append(formula::toR1C1(*a1, area_.r1, area_.c1));
+    text = shifted;
     notation = Notation::R1C1;
   }
   if (!enterTyped(*sheet_, area_.r1, area_.c1, text, notation)) return false;

@@ -1,5 +1,6 @@
 #include "platform/sheet/style.h"
 
+#include <bit>
 #include <functional>
 #include <optional>
 
@@ -21,6 +22,25 @@ std::size_t hashStyle(const Style& s) {
   return h;
 }
 
+// Every member but the texts' bytes in one number: styles that differ there differ in it
+// too, so most of them are told apart without comparing texts.
+std::uint64_t fingerprint(const Style& s) {
+  auto mix = [](std::uint64_t h, std::uint64_t v) { return (h ^ v) * 0x100000001b3ull; };
+  std::uint64_t h = 0xcbf29ce484222325ull;
+  h = mix(h, std::uint64_t(s.bold) | std::uint64_t(s.italic) << 1 | std::uint64_t(s.wrap) << 2 |
+                 std::uint64_t(s.locked) << 3 | std::uint64_t(s.fontColor) << 8 |
+                 std::uint64_t(s.fillColor) << 16 |
+                 std::uint64_t(std::uint16_t(s.underline)) << 24 |
+                 std::uint64_t(std::uint16_t(s.halign)) << 40);
+  h = mix(h, std::uint64_t(std::uint16_t(s.valign)) | std::uint64_t(s.numberFormat.size()) << 16 |
+                 std::uint64_t(s.fontName.size()) << 40);
+  h = mix(h, std::bit_cast<std::uint64_t>(s.fontSize));
+  for (const auto& b : s.borders)
+    h = mix(h, std::uint64_t(std::uint16_t(b.line)) | std::uint64_t(std::uint16_t(b.weight)) << 16 |
+                   std::uint64_t(b.color) << 32);
+  return h;
+}
+
 constexpr std::uint32_t kPalette[56] = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF,
     0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080, 0xC0C0C0, 0x808080,
@@ -37,11 +57,15 @@ StyleTable::StyleTable() {
 }
 
 std::uint32_t StyleTable::intern(const Style& s) {
-  // Cells are mostly styled in runs of the same style.
-  for (const std::uint32_t recent : recent_)
-    if (recent < styles_.size() && styles_[recent] == s) return recent;
+  // Cells are mostly styled in runs of the same style; a fingerprint tells most others apart
+  // before any text is compared.
+  const std::uint64_t print = fingerprint(s);
+  for (std::size_t i = 0; i < recent_.size(); ++i)
+    if (recentPrints_[i] == print && recent_[i] < styles_.size() && styles_[recent_[i]] == s)
+      return recent_[i];
   const std::uint32_t id = lookup(s);
   recent_[next_] = id;
+  recentPrints_[next_] = print;
   next_ = (next_ + 1) % recent_.size();
   return id;
 }

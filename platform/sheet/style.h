@@ -82,7 +82,9 @@ class StyleTable {
 
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
+  // The styles found last, with their fingerprints, compared before any hashing.
   std::array<std::uint32_t, 8> recent_{};
+  std::array<std::uint64_t, 8> recentPrints_{};
   std::size_t next_ = 0;
 };
 

@@ -204,6 +204,7 @@ TEST(ControlRegistryTest, ControlsAreFoundByWindowAndNumber) {
   EXPECT_NE(&oleControl(&windowA, 3), &a2);
   EXPECT_NE(&oleControl(&windowB, 2), &a2);
   a2.setLanguage(1033);
+  EXPECT_EQ(&oleControl(&windowA, 2), &a2);
   releaseControls(&windowA);
   EXPECT_EQ(oleControl(&windowA, 2).language(), 0);
   releaseControls(&windowA);

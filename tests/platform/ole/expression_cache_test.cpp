@@ -63,6 +63,13 @@ TEST(ShapeCacheTest, EveryAnswerIsTheTextsOwnParse) {
       {"Echo(1.5, 2)", "Echo(2.5, 3)", "Echo(1e3, 4)", "Echo(5e3, 5)", "Echo(.5, 6)", "Echo(0007)"},
       {"Echo(99999999999999999999)", "Echo(88888888888888888888)", "Echo(12, 13"},
       {"Selection.AutoFormat(2,1,1,1,1,1,1)", "Selection.AutoFormat(8,1,1,0,1,1,1)", "Echo(,3,)"},
+      // A cycle of shapes, as a report sends them, with texts close to a known shape.
+      {"Cells(8,2).Select", "ActiveCell.Value", "Cells(9,2).Select", "ActiveCell.Value",
+       "Cells(9,2)).Select", "Cells(10,-2).Select", "Cells(+10,2).Select", "Cells(- 1,2).Select",
+       "Cells(1234567890123456789,2).Select", "Cells(123456789012345678,2).Select",
+       "Cells(9 ,2 ).Select", "Cells(9,2 ).Select", "Cells(9,2).Selection", "Cells(9,2).Selec"},
+      // The hole's marker written in a text stands for nothing.
+      {"Echo(3, 5)", "Echo(\x01, 5)", "Echo(\"\x01\", 5)", "Echo(\"7\", 5)", "Echo(\"\x01\", 5)"},
   };
   for (const auto& run : runs) {
     ShapeCache cache;
