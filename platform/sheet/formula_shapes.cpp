@@ -1,10 +1,17 @@
 #include "platform/sheet/formula_shapes.h"
 
+#include <charconv>
+
 #include "platform/sheet/formula_lexer.h"
 
 namespace sheet {
 
 namespace {
+
+void appendNumber(std::string& out, long long v) {
+  char buf[24];
+  out.append(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 int resolve(int v, bool present, bool absolute, int base) {
   return !present ? 0 : absolute ? v : v + base;
@@ -61,7 +68,8 @@ std::uint32_t FormulaShapes::intern(std::string_view a1, int row, int col) {
       c.present = v != 0;
       c.absolute = absolute;
       c.v = c.present && !absolute ? v - base : v;
-      key.append(!c.present ? "n" : absolute ? "a" : "r").append(std::to_string(c.v));
+      key += !c.present ? 'n' : absolute ? 'a' : 'r';
+      appendNumber(key, c.v);
       return c;
     };
     for (const formula::Token& t : *tokens) {
@@ -69,7 +77,9 @@ std::uint32_t FormulaShapes::intern(std::string_view a1, int row, int col) {
         piece.literal += t.source;
         continue;
       }
-      key.append("L").append(std::to_string(piece.literal.size())).append(":");
+      key += 'L';
+      appendNumber(key, static_cast<long long>(piece.literal.size()));
+      key += ':';
       key += piece.literal;
       piece.reference = true;
       piece.range = t.kind == formula::Token::Kind::Range;
@@ -82,7 +92,9 @@ std::uint32_t FormulaShapes::intern(std::string_view a1, int row, int col) {
       s.pieces.push_back(std::move(piece));
       piece = Piece{};
     }
-    key.append("L").append(std::to_string(piece.literal.size())).append(":");
+    key += 'L';
+    appendNumber(key, static_cast<long long>(piece.literal.size()));
+    key += ':';
     key += piece.literal;
     s.pieces.push_back(std::move(piece));
     // A shape stands for a cell's formula only when it gives back the cell's text exactly.
