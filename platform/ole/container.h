@@ -76,6 +76,7 @@ class OleControl {
   std::uint64_t nextHandle_ = 1;
   expr::ShapeCache shapes_;
   std::vector<Args> argLists_;
+  Value written_;
 };
 
 // Whether controls keep a transcript of their calls. On by default, for tests; a program run

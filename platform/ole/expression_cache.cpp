@@ -145,12 +145,13 @@ void ShapeCache::remember(Entry* e) {
 
 const Chain* ShapeCache::parse(std::string_view text) {
   // A text holding the hole's own marker is never cached, so that a marker in a shape is
-  // always a hole.
-  if (text.find('\x01') != std::string_view::npos) {
+  // always a hole. No such text matches a shape (a shape's pieces hold no marker and its holes
+  // take digits only), so the check waits until the quick match has failed.
+  Entry* found = quickMatch(text);
+  if (!found && text.find('\x01') != std::string_view::npos) {
     uncached_ = expr::parse(text);
     return uncached_ ? &*uncached_ : nullptr;
   }
-  Entry* found = quickMatch(text);
   if (!found) {
     splitShape(text, shape_, numbers_);
     if (const auto it = entries_.find(std::string_view(shape_)); it != entries_.end())

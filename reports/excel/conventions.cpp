@@ -1,6 +1,7 @@
 #include "reports/excel/conventions.h"
 
 #include <cmath>
+#include <limits>
 
 #include "platform/runtime/picture.h"
 #include "platform/text/cp1252.h"
@@ -35,12 +36,13 @@ void setColumnWidths(office::MSEXCELCLASS& excel,
   for (const auto& [column, width] : widths) excel.SETCOLUMNWIDTH(column, width);
 }
 
-std::string cellNumber(double value) {
+text::NumberChars cellNumber(double value) {
   // A cell holds no figure beyond this one. A larger one, like NaN or an infinity, goes in as
   // the error value of a failed calculation, never as a number the file cannot carry.
   constexpr double kLargestCellNumber = 9.99999999999999e307;
-  if (std::isfinite(value) && std::fabs(value) > kLargestCellNumber) return "#NUM!";
-  return text::numberText(value);
+  if (std::isfinite(value) && std::fabs(value) > kLargestCellNumber)
+    return text::NumberChars(std::numeric_limits<double>::quiet_NaN());
+  return text::NumberChars(value);
 }
 
 std::string cellText(std::string_view tableText) {
