@@ -264,13 +264,6 @@ bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
   return true;
 }
 
-Args& OleControl::scratch(int depth, int which) {
-  // One list per nesting level and use; a list is filled and handed to the object before
-  // anything at the same level needs it again.
-  if (argLists_.empty()) argLists_.resize(2 * (expr::kMaxNesting + 2));
-  return argLists_[std::size_t(2 * std::clamp(depth, 0, expr::kMaxNesting + 1) + which)];
-}
-
 std::string OleControl::answerText(const Value& value) {
   // Booleans answer as automation's numbers (-1 and 0), so that a read taken as a number
   // sees true as -1, the way the callers test it.
