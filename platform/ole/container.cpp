@@ -103,7 +103,7 @@ void setRecordTranscripts(bool on) {
 void OleControl::record(CallKind kind, std::string_view text, std::string_view value,
                         std::string_view answer) {
   // The texts are copied only when kept: a program run makes hundreds of thousands of calls.
-  if (!recordTranscripts) return;
+  if (!recordTranscripts.load(std::memory_order_relaxed)) return;
   transcript_.push_back(
       Call{kind, std::string(text), std::string(value), std::string(answer), threadLockHeld()});
 }
