@@ -3,9 +3,11 @@
 // beside a reference process writing the same file the plainest way, in the same benchmark.
 // Counters: seconds and peak memory of both, their ratios and whether they are within budget.
 //
-// This program is also its own reference: "--reference-xlsx" writes the solution cells with
-// libxlsxwriter in constant-memory mode in the current folder; "--reference-docx DIR OUT" zips
-// the document parts kept in DIR with libzip at deflate's usual level.
+// This program is also its own reference: "--reference-xlsx LIST" reads the same tables as the
+// run and writes the cells listed in LIST (every cell of the workbook our run produced, with
+// its format) with libxlsxwriter in constant-memory mode in the current folder; "--list-cells
+// XLSX LIST" makes that list; "--reference-docx DIR OUT" zips the document parts kept in DIR
+// with libzip at deflate's usual level.
 #include <benchmark/benchmark.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -19,7 +21,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
-#include "bench/solution_reference.h"
+#include "bench/cell_list.h"
 #include "platform/text/cp1252.h"
 #include "reports/data/report_tables.h"
 #include "reports/data/solution.h"
@@ -32,15 +34,25 @@ constexpr double kMiB = 1024.0 * 1024.0;
 
 // ---- the references ----
 
-int writeReferenceXlsx() {
+int writeReferenceXlsx(const std::string& list) {
+  // The run reads these tables before it writes a cell; so does its reference.
   tables::dctInit();
   const auto blocks = reports::data::loadSolution(reports::data::reportTables(), 1, {});
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
   lxw_workbook* wb = workbook_new_opt("Reference.xlsx", &options);
-  bench::writeSolutionReference(wb, blocks);
+  std::string error;
+  const bool written = bench::writeCellList(list, wb, error);
+  if (!written) std::fprintf(stderr, "%s\n", error.c_str());
   tables::dctKill();
-  return workbook_close(wb) == LXW_NO_ERROR ? 0 : 1;
+  return workbook_close(wb) == LXW_NO_ERROR && written && !blocks.empty() ? 0 : 1;
+}
+
+int listCells(const std::string& xlsx, const std::string& list) {
+  std::string error;
+  if (bench::saveCellList(xlsx, list, error)) return 0;
+  std::fprintf(stderr, "%s\n", error.c_str());
+  return 1;
 }
 
 // Every part of `from` kept as a plain file under `dir` (names listed in dir/parts.txt).
@@ -151,13 +163,22 @@ void BM_Report1Process(benchmark::State& state) {
   const auto folder = benchFolder(state, formulas, 1);
   if (!folder) return;
   const std::string where = folder->path().string();
+  const std::string list = (folder->path() / "cells.list").string();
   Totals t;
+  bool listed = false;
   for (auto _ : state) {
     std::filesystem::remove(folder->path() / "Book1.xlsx");
     const bench::ChildRun ours = bench::runChild(ORVEX01_PATH, where, {});
-    const bench::ChildRun ref = runSelf(where, {"--reference-xlsx"});
-    if (!ours.ok || !ref.ok) {
-      state.SkipWithError((ours.ok ? ref.failure : ours.failure).c_str());
+    if (ours.ok && !listed) {
+      // The reference writes exactly the cells our run produced.
+      listed = runSelf(where, {"--list-cells", (folder->path() / "Book1.xlsx").string(), list}).ok;
+    }
+    const bench::ChildRun ref = runSelf(where, {"--reference-xlsx", list});
+    if (!ours.ok || !listed || !ref.ok) {
+      state.SkipWithError((!ours.ok ? ours.failure
+                           : listed ? ref.failure
+                                    : "no cell list")
+                              .c_str());
       return;
     }
     t.add(state, ours, ref);
@@ -208,7 +229,9 @@ BENCHMARK(BM_Report21Process)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  if (argc >= 2 && std::strcmp(argv[1], "--reference-xlsx") == 0) return writeReferenceXlsx();
+  if (argc == 3 && std::strcmp(argv[1], "--reference-xlsx") == 0)
+    return writeReferenceXlsx(argv[2]);
+  if (argc == 4 && std::strcmp(argv[1], "--list-cells") == 0) return listCells(argv[2], argv[3]);
   if (argc == 4 && std::strcmp(argv[1], "--reference-docx") == 0)
     return writeReferenceDocx(argv[2], argv[3]);
   if (argc == 5 && std::strcmp(argv[1], "--make-folder") == 0) {

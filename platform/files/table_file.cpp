@@ -30,7 +30,8 @@ namespace {
 std::atomic<std::int64_t> busyWaitMs{3000};
 
 // Records fetched ahead per query in a sequential read: few at first, since most scans are
-// short ranges, more as a scan goes on.
+// short ranges, more as a scan goes on. A scan on a key starts with as many as the last scan
+// on that key took, since a report reads range after range of about the same length.
 constexpr int kFirstReadAhead = 8;
 constexpr int kMaxReadAhead = 256;
 
@@ -104,6 +105,10 @@ struct TableFile::Impl final : readrun::Holder {
   bool aheadValid = false;
   bool aheadEnd = false;
   int aheadSize = kFirstReadAhead;
+  // Records taken by the current sequence, and by the last one on each key (physical order
+  // first).
+  int seqTaken = 0;
+  std::vector<int> lastTaken;
   // Writes to this file by any open in this program; records read ahead before one are read
   // again. (A write of another program is seen from the next query on, as if that program had
   // waited for the batch to be read.)
@@ -443,12 +448,17 @@ struct TableFile::Impl final : readrun::Holder {
   }
 
   void startSequence(int key, std::string image) {
+    if (lastTaken.empty()) lastTaken.assign(layout.keys.size() + 1, 0);
+    if (seqTaken > 0) lastTaken[static_cast<std::size_t>(seqKey + 1)] = seqTaken;
+    seqTaken = 0;
     seqKey = key;
     seqInclusive = true;
     seqImage = std::move(image);
     // Physical order starts at the lowest record number, which may be 0 or below.
     seqId = key < 0 ? INT64_MIN : 0;
-    aheadSize = kFirstReadAhead;
+    // One more than last time: a run as long as the last one then needs one query.
+    aheadSize = std::clamp(lastTaken[static_cast<std::size_t>(key + 1)] + 1, kFirstReadAhead,
+                           kMaxReadAhead);
     invalidateAhead();
   }
 
@@ -680,6 +690,7 @@ void TableFile::next() {
     return;
   }
   const Impl::Row& row = d.ahead[d.aheadNext++];
+  ++d.seqTaken;
   const std::string_view bytes = d.aheadBytes;
   d.loadRow(bytes.substr(row.data, row.dataLen), bytes.substr(row.memo, row.memoLen), row.memoNull);
   d.current = row.id;
