@@ -19,12 +19,20 @@ bool MSEXCELCLASS::lastSelectTaken() const {
 
 // Selection.
 
+// Only the answer's beginning is kept, so it is not padded to the full width first.
+void MSEXCELCLASS::keepSelectAnswer(std::string_view expression) {
+  std::string answer;
+  readAnswer(expression, answer);
+  OBJECT.assign(answer, 0, kObjectWidth);
+  OBJECT.resize(kObjectWidth, ' ');
+}
+
 void MSEXCELCLASS::SELECT(std::string_view range) {
-  OBJECT.assign(GETPROPERTY(rangeForm(range) + ".Select"), 0, kObjectWidth);
+  keepSelectAnswer(rangeForm(range) + ".Select");
 }
 
 void MSEXCELCLASS::SELECT(std::int32_t row, std::int32_t column) {
-  OBJECT.assign(GETPROPERTY(cellForm(row, column, ".Select")), 0, kObjectWidth);
+  keepSelectAnswer(cellForm(row, column, ".Select"));
 }
 
 }  // namespace office

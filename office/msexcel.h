@@ -182,6 +182,10 @@ class MSEXCELCLASS : public MSOFFICECLASS {
  protected:
   // OBJECT holds the answer of the last SELECT: false when the spreadsheet refused it.
   bool lastSelectTaken() const;
+
+ private:
+  // Reads a selecting expression and keeps its answer's first characters in OBJECT.
+  void keepSelectAnswer(std::string_view expression);
 };
 
 }  // namespace office

@@ -54,18 +54,21 @@ void MSOFFICECLASS::SETPROPERTY(std::string_view property, std::string_view valu
   container().setProperty(withPrefix(SWITH, property, joined), value);
 }
 
-std::string MSOFFICECLASS::GETPROPERTY(std::string_view property) {
-  std::string result;
+void MSOFFICECLASS::readAnswer(std::string_view property, std::string& answer) {
   {
     ole::ThreadLockRelease unlocked;
     std::string joined;
-    result = container().getProperty(withPrefix(SWITH, property, joined));
+    answer = container().getProperty(withPrefix(SWITH, property, joined));
   }
-  // The answer is cut or blank-padded to its width in place; the blanks the padding adds would
-  // be clipped again, so the answer is judged before.
-  if (sameIgnoringCase(text::clip(std::string_view(result).substr(0, kAnswerWidth)),
-                       ole::kNoInterface))
-    return text::fixed("0", kAnswerWidth);
+  // The answer is cut to its width; the blanks the padding adds would be clipped again, so the
+  // answer is judged before.
+  if (answer.size() > kAnswerWidth) answer.resize(kAnswerWidth);
+  if (sameIgnoringCase(text::clip(answer), ole::kNoInterface)) answer.assign("0");
+}
+
+std::string MSOFFICECLASS::GETPROPERTY(std::string_view property) {
+  std::string result;
+  readAnswer(property, result);
   result.resize(kAnswerWidth, ' ');
   return result;
 }

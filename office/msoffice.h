@@ -72,6 +72,9 @@ class MSOFFICECLASS {
   ole::OleControl& container() const;
   // GETPROPERTY read as a number.
   std::int32_t readNumber(std::string_view property);
+  // GETPROPERTY's answer before it is blank-padded to its width, written into `answer` (whose
+  // capacity is kept), for reads that need only its beginning.
+  void readAnswer(std::string_view property, std::string& answer);
   static constexpr std::size_t kObjectWidth = 19;
   static constexpr std::size_t kWithWidth = 255;
   static constexpr std::size_t kAnswerWidth = 255;

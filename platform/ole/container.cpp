@@ -16,6 +16,15 @@ namespace {
 
 constexpr std::size_t kMaxHandles = 4096;
 
+// Member names compared as views: the lengths decide before any byte is compared, and every
+// call compares a few.
+constexpr std::string_view kApplication = "APPLICATION";
+constexpr std::string_view kRun = "RUN";
+
+bool named(const expr::Step& step, std::string_view name) {
+  return std::string_view(step.name) == name;
+}
+
 std::string handleName(const ObjectPtr& object) {
   std::string name;
   for (const char c : object->typeName()) {
@@ -77,7 +86,10 @@ void OleControl::setProperty(std::string_view expression, std::string_view value
   if (!application_) return;
   const expr::Chain* chain = shapes_.parse(expression);
   if (!chain) return;
-  assign(*chain, Value(std::string(value)));
+  // The value's text keeps its capacity from write to write.
+  if (!written_.isText()) written_ = Value(std::string());
+  std::get<std::string>(written_.v).assign(value);
+  assign(*chain, written_);
 }
 
 namespace {
@@ -106,7 +118,7 @@ ObjectPtr OleControl::walk(const expr::Chain& chain, std::size_t stepsToWalk, in
   } else {
     current = application_;
     // "Application." in front names the object the expression starts from anyway.
-    if (!chain.steps.empty() && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called) {
+    if (!chain.steps.empty() && named(chain.steps[0], kApplication) && !chain.steps[0].called) {
       first = 1;
     }
   }
@@ -129,7 +141,7 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
   ObjectPtr target = walk(chain, chain.steps.size() - 1, depth);
   if (!target) return std::nullopt;
   const expr::Step& last = chain.steps.back();
-  if (!chain.handle && chain.steps.size() == 1 && last.name == "APPLICATION" && !last.called) {
+  if (!chain.handle && chain.steps.size() == 1 && named(last, kApplication) && !last.called) {
     return Value(target);
   }
   return call(target, last, depth);
@@ -138,16 +150,23 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
 std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int depth) {
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
-      !chain.handle && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called;
+      !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;
   if (n < 2 || (leadingApplication && n == 2)) return std::nullopt;
   const expr::Step& member = chain.steps[n - 2];
   const expr::Step& next = chain.steps[n - 1];
   // No macro runs this way either; the usual path refuses it.
-  if (member.name == "RUN" || next.name == "RUN") return std::nullopt;
+  if (named(member, kRun) || named(next, kRun)) return std::nullopt;
   // Only literal arguments in the last step, so nothing is evaluated out of its order.
   for (const expr::Argument& a : next.args)
     if (a.kind == expr::Argument::Kind::Chain) return std::nullopt;
-  ObjectPtr target = walk(chain, n - 2, depth);
+  // With nothing to walk before the two steps the target is the application itself, used
+  // without taking a reference to it.
+  ObjectPtr walked;
+  AutomationObject* target = application_.get();
+  if (chain.handle || n - 2 != (leadingApplication ? 1u : 0u)) {
+    walked = walk(chain, n - 2, depth);
+    target = walked.get();
+  }
   if (!target) return Result(std::nullopt);
   Args& args = scratch(depth, 0);
   Args& nextArgs = scratch(depth, 1);
@@ -169,11 +188,11 @@ std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int 
 bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   if (chain.steps.empty()) return false;
   const expr::Step& last = chain.steps.back();
-  if (!chain.handle && chain.steps.size() == 1 && last.name == "APPLICATION") return false;
+  if (!chain.handle && chain.steps.size() == 1 && named(last, kApplication)) return false;
   if (auto done = assignThrough(chain, value)) return *done;
   ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
   if (!target) return false;
-  if (target == application_ && last.name == "RUN") return false;
+  if (target == application_ && named(last, kRun)) return false;
   Args& args = scratch(0, 0);
   if (!arguments(last, 0, args)) return false;
   const bool done = target->put(last.name, args, value);
@@ -184,7 +203,7 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
 std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Value& value) {
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
-      !chain.handle && chain.steps[0].name == "APPLICATION" && !chain.steps[0].called;
+      !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;
   if (chain.handle || n != (leadingApplication ? 3u : 2u)) return std::nullopt;
   const expr::Step& member = chain.steps[n - 2];
   const expr::Step& next = chain.steps[n - 1];
@@ -205,7 +224,7 @@ std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Va
 Result OleControl::call(const ObjectPtr& target, const expr::Step& step, int depth) {
   // No macro of any name runs: the application's Run is refused before its arguments are
   // even looked at.
-  if (target == application_ && step.name == "RUN") return std::nullopt;
+  if (target == application_ && named(step, kRun)) return std::nullopt;
   Args& args = scratch(depth, 0);
   if (!arguments(step, depth, args)) return std::nullopt;
   Result result = target->invoke(step.name, args);
@@ -243,13 +262,6 @@ bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
     }
   }
   return true;
-}
-
-Args& OleControl::scratch(int depth, int which) {
-  // One list per nesting level and use; a list is filled and handed to the object before
-  // anything at the same level needs it again.
-  if (argLists_.empty()) argLists_.resize(2 * (expr::kMaxNesting + 2));
-  return argLists_[std::size_t(2 * std::clamp(depth, 0, expr::kMaxNesting + 1) + which)];
 }
 
 std::string OleControl::answerText(const Value& value) {

@@ -1,6 +1,7 @@
 #pragma once
 // The OLE container control: binds one automation server's application object and evaluates
 // object-model expressions against it. Addressed by window and control number.
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -57,8 +58,12 @@ class OleControl {
   ObjectPtr walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth);
   Result call(const ObjectPtr& target, const expr::Step& step, int depth);
   bool arguments(const expr::Step& step, int depth, Args& out);
-  // Argument lists kept from call to call, so that a call allocates none.
-  Args& scratch(int depth, int which);
+  // Argument lists kept from call to call, so that a call allocates none: one list per nesting
+  // level and use; a list is filled and handed to the object before anything at the same level
+  // needs it again.
+  Args& scratch(int depth, int which) {
+    return argLists_[std::size_t(2 * std::clamp(depth, 0, expr::kMaxNesting + 1) + which)];
+  }
   std::string answerText(const Value& value);
   std::string handleFor(const ObjectPtr& object);
   void dropHandles();
@@ -75,7 +80,8 @@ class OleControl {
   std::deque<std::uint64_t> handleOrder_;
   std::uint64_t nextHandle_ = 1;
   expr::ShapeCache shapes_;
-  std::vector<Args> argLists_;
+  std::vector<Args> argLists_ = std::vector<Args>(2 * (expr::kMaxNesting + 2));
+  Value written_;
 };
 
 // Whether controls keep a transcript of their calls. On by default, for tests; a program run

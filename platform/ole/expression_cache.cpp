@@ -1,5 +1,7 @@
 #include "platform/ole/expression_cache.h"
 
+#include <cstring>
+
 namespace ole::expr {
 
 namespace {
@@ -72,6 +74,16 @@ void splitShape(std::string_view text, std::string& shape, std::vector<std::int6
   shape.resize(std::size_t(out - begin));
 }
 
+// Most pieces are a few characters ("Cells(", ",", ").Select") and the first one decides most
+// mismatches, so the bytes are compared here rather than in a library call.
+bool samePiece(const char* at, const std::string& piece) {
+  const std::size_t n = piece.size();
+  if (n > 16) return std::memcmp(at, piece.data(), n) == 0;
+  for (std::size_t k = 0; k < n; ++k)
+    if (at[k] != piece[k]) return false;
+  return true;
+}
+
 void collectIntegers(Chain& chain, std::vector<Argument*>& out) {
   for (Step& step : chain.steps) {
     for (Argument& arg : step.args) {
@@ -104,7 +116,7 @@ bool ShapeCache::matchShape(std::string_view text, const Entry& e) {
   std::size_t i = 0;
   for (std::size_t k = 0;; ++k) {
     const std::string& piece = e.pieces[k];
-    if (text.size() - i < piece.size() || text.compare(i, piece.size(), piece) != 0) return false;
+    if (text.size() - i < piece.size() || !samePiece(text.data() + i, piece)) return false;
     i += piece.size();
     if (k + 1 == e.pieces.size()) break;
     const bool negative = i < text.size() && text[i] == '-';
@@ -145,12 +157,13 @@ void ShapeCache::remember(Entry* e) {
 
 const Chain* ShapeCache::parse(std::string_view text) {
   // A text holding the hole's own marker is never cached, so that a marker in a shape is
-  // always a hole.
-  if (text.find('\x01') != std::string_view::npos) {
+  // always a hole. No such text matches a shape (a shape's pieces hold no marker and its holes
+  // take digits only), so the check waits until the quick match has failed.
+  Entry* found = quickMatch(text);
+  if (!found && text.find('\x01') != std::string_view::npos) {
     uncached_ = expr::parse(text);
     return uncached_ ? &*uncached_ : nullptr;
   }
-  Entry* found = quickMatch(text);
   if (!found) {
     splitShape(text, shape_, numbers_);
     if (const auto it = entries_.find(std::string_view(shape_)); it != entries_.end())

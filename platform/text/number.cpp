@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace text {
@@ -95,40 +96,54 @@ std::string numberText(std::int64_t value) {
 }
 
 std::string numberText(double value) {
-  if (!std::isfinite(value)) return "#NUM!";
-  if (value == 0.0) return "0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific, 14);
-  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  const bool negative = sci.front() == '-';
-  if (negative) sci.remove_prefix(1);
-  const auto e = sci.find('e');
-  std::string digits;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') digits.push_back(c);
-  }
-  int exponent = 0;
-  std::string_view expText = sci.substr(e + 1);
-  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
-  while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+  return std::string(NumberChars(value).view());
+}
 
-  std::string out;
-  if (negative) out.push_back('-');
-  const int pointAfter = exponent + 1;  // digits before the decimal point
-  if (pointAfter <= 0) {
-    out += "0.";
-    out.append(static_cast<std::size_t>(-pointAfter), '0');
-    out += digits;
-  } else if (static_cast<std::size_t>(pointAfter) >= digits.size()) {
-    out += digits;
-    out.append(static_cast<std::size_t>(pointAfter) - digits.size(), '0');
+NumberChars::NumberChars(double value) {
+  char* out = chars_;
+  const auto put = [&out](std::string_view piece) {
+    std::memcpy(out, piece.data(), piece.size());
+    out += piece.size();
+  };
+  if (!std::isfinite(value)) {
+    put("#NUM!");
+  } else if (value == 0.0) {
+    put("0");
+  } else if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+    // A whole number of at most 15 digits is its own 15-digit form.
+    out = std::to_chars(out, chars_ + sizeof chars_, static_cast<std::int64_t>(value)).ptr;
   } else {
-    out += digits.substr(0, static_cast<std::size_t>(pointAfter));
-    out.push_back('.');
-    out += digits.substr(static_cast<std::size_t>(pointAfter));
+    char sci[32];
+    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
+    const char* p = sci;
+    if (*p == '-') *out++ = *p++;
+    // "d.dddddddddddddde+XX": fifteen digits around the point, then the exponent.
+    char digits[15];
+    std::size_t count = 0;
+    for (; *p != 'e'; ++p)
+      if (*p != '.') digits[count++] = *p;
+    ++p;
+    const bool negativeExponent = *p == '-';
+    int exponent = 0;
+    for (++p; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
+    if (negativeExponent) exponent = -exponent;
+    while (count > 1 && digits[count - 1] == '0') --count;
+    const std::string_view kept(digits, count);
+    const int pointAfter = exponent + 1;  // digits before the decimal point
+    if (pointAfter <= 0) {
+      put("0.");
+      out = std::fill_n(out, -pointAfter, '0');
+      put(kept);
+    } else if (static_cast<std::size_t>(pointAfter) >= count) {
+      put(kept);
+      out = std::fill_n(out, static_cast<std::size_t>(pointAfter) - count, '0');
+    } else {
+      put(kept.substr(0, static_cast<std::size_t>(pointAfter)));
+      *out++ = '.';
+      put(kept.substr(static_cast<std::size_t>(pointAfter)));
+    }
   }
-  return out;
+  size_ = static_cast<std::size_t>(out - chars_);
 }
 
 }  // namespace text

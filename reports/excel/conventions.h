@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "office/msexcel.h"
+#include "platform/text/number.h"
 
 namespace reports::excel {
 
@@ -32,8 +33,9 @@ void writeHeadingCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_
 void setColumnWidths(office::MSEXCELCLASS& excel,
                      std::initializer_list<std::pair<const char*, std::int32_t>> widths);
 
-// A number as the routines hand it to a cell.
-std::string cellNumber(double value);
+// A number as the routines hand it to a cell (a text of its own buffer: it lives until the end
+// of the statement that makes it).
+text::NumberChars cellNumber(double value);
 
 // A text read from a table as it goes into a cell: it must stay that text. A cell takes what
 // is typed into it as a formula, number, boolean or error when it looks like one, so such a

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
 #include <random>
+#include <string>
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -88,6 +91,67 @@ TEST(Number, AutomationNumberText) {
                {123456789012345678.0, "123456789012346000"},
                {NAN, "#NUM!"}};
   for (const auto& c : cases) EXPECT_EQ(text::numberText(c.in), c.out) << c.in;
+}
+
+// The buffer form and the text form agree, whole numbers near the 15-digit edge take the
+// digit path they need, and the extremes fit the buffer.
+TEST(Number, NumberCharsAtTheEdges) {
+  struct Case {
+    double in;
+    const char* out;
+  } cases[] = {{999999999999999.0, "999999999999999"},
+               {-999999999999999.0, "-999999999999999"},
+               {1e15, "1000000000000000"},
+               {1e15 + 2, "1000000000000000"},
+               {123456789012345.6, "123456789012346"},
+               {0.000123, "0.000123"},
+               {-7.0, "-7"},
+               {1e300 * 1e10, "#NUM!"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(text::NumberChars(c.in).view(), c.out) << c.in;
+    EXPECT_EQ(text::numberText(c.in), c.out) << c.in;
+  }
+  const std::string largest(text::NumberChars(-1.7976931348623157e308).view());
+  EXPECT_EQ(largest.size(), 310u);
+  EXPECT_EQ(largest.substr(0, 16), "-179769313486232");
+  const std::string smallest(text::NumberChars(-4.9406564584124654e-324).view());
+  EXPECT_EQ(smallest, "-0." + std::string(323, '0') + "494065645841247");
+}
+
+// Over many values of every magnitude: plain decimal, no superfluous zeros, and the value of
+// the text is the value rounded to 15 significant digits.
+TEST(Number, NumberCharsIsTheFifteenDigitValue) {
+  std::mt19937_64 random(20261217);
+  std::uniform_int_distribution<int> exponent(-30, 30);
+  for (int i = 0; i < 20000; ++i) {
+    const double mantissa = std::uniform_real_distribution<double>(-10.0, 10.0)(random);
+    const double value =
+        i % 4 == 0 ? std::round(mantissa * 1e6) / 1e3 : mantissa * std::pow(10.0, exponent(random));
+    const std::string got(text::NumberChars(value).view());
+    ASSERT_EQ(got.find_first_of("eE+"), std::string::npos) << got;
+    const bool fraction = got.find('.') != std::string::npos;
+    if (fraction) {
+      ASSERT_NE(got.back(), '0') << got;
+    }
+    std::size_t significant = 0;
+    bool leading = true;
+    for (const char c : got) {
+      if (c < '0' || c > '9') continue;
+      if (c != '0') leading = false;
+      if (!leading) ++significant;
+    }
+    if (fraction) {
+      ASSERT_LE(significant, 15u) << got;
+    }
+    char rounded[40];
+    const auto end =
+        std::to_chars(rounded, rounded + sizeof rounded, value, std::chars_format::scientific, 14)
+            .ptr;
+    double expected = 0, read = 0;
+    std::from_chars(rounded, end, expected);
+    std::from_chars(got.data(), got.data() + got.size(), read);
+    ASSERT_EQ(read, expected) << got;
+  }
 }
 
 TEST(Number, RoundDecimalHalfAwayFromZeroOnTheShortestForm) {
