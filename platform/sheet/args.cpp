@@ -14,6 +14,8 @@ std::optional<bool> truthWord(const std::string& s) {
   std::string_view v = s;
   while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
   while (!v.empty() && v.back() == ' ') v.remove_suffix(1);
+  // Most values are figures: only a text as long as a truth word is upper-cased.
+  if (v.size() != 4 && v.size() != 5) return std::nullopt;
   const std::string up = text::upper(v);
   if (up == "TRUE") return true;
   if (up == "FALSE") return false;

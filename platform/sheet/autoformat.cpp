@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace sheet {
 
@@ -47,35 +48,52 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
     a = Area{a.r1, a.c1, r2, c2};
     if (a.count() > Worksheet::kMaxStyledCells) return false;
   }
-  for (int r = a.r1; r <= a.r2; ++r) {
+  // What the preset does to a cell depends on its style and on where it stands in the area
+  // (heading, banded, last row, first or last column); each such pair is worked out once.
+  struct Known {
+    unsigned place;
+    std::uint32_t from, to;
+  };
+  std::vector<Known> known;
+  std::size_t lastHit = 0;
+  StyleTable& styles = ws.book().styles();
+  ws.restyleIndexes(a, [&](int r, int c, std::uint32_t from) {
     const bool head = r == a.r1;
     const bool banded = !head && (!p->banded || (r - a.r1) % 2 == 1);
-    for (int c = a.c1; c <= a.c2; ++c) {
-      ws.restyleCell(r, c, [&](Style& s) {
-        // The preset lies under what the cell was given explicitly: a heading styled by
-        // hand, a centred figure or a bold total keep their look.
-        if (parts.font) {
-          s.bold = s.bold || (head ? p->headBold : (p->firstColumnBold && c == a.c1));
-          s.italic = s.italic || (head && p->headItalic);
-          if (s.fontColor == 0) s.fontColor = head ? p->headFont : 0;
-        }
-        if (parts.pattern && s.fillColor == 0)
-          s.fillColor = head ? p->headFill : banded ? p->bodyFill : 0;
-        if (parts.alignment && s.halign == HAlign::General && head) s.halign = HAlign::Center;
-        if (parts.border) {
-          s.borders = {};
-          if (head && p->headLineWeight) line(s, kBottom, p->headLineWeight);
-          if (r == a.r2 && p->lastLine) line(s, kBottom, kWeightThin);
-          if (p->outline) {
-            if (r == a.r1) line(s, kTop, kWeightThin);
-            if (r == a.r2) line(s, kBottom, kWeightThin);
-            if (c == a.c1) line(s, kLeft, kWeightThin);
-            if (c == a.c2) line(s, kRight, kWeightThin);
-          }
-        }
-      });
+    const unsigned place = unsigned(head) | unsigned(banded) << 1 | unsigned(r == a.r2) << 2 |
+                           unsigned(c == a.c1) << 3 | unsigned(c == a.c2) << 4;
+    const auto matches = [&](const Known& k) { return k.place == place && k.from == from; };
+    if (lastHit < known.size() && matches(known[lastHit])) return known[lastHit].to;
+    for (std::size_t i = 0; i < known.size(); ++i)
+      if (matches(known[i])) return known[lastHit = i].to;
+    Style s = styles.get(from);
+    // The preset lies under what the cell was given explicitly: a heading styled by hand, a
+    // centred figure or a bold total keep their look.
+    if (parts.font) {
+      s.bold = s.bold || (head ? p->headBold : (p->firstColumnBold && c == a.c1));
+      s.italic = s.italic || (head && p->headItalic);
+      if (s.fontColor == 0) s.fontColor = head ? p->headFont : 0;
     }
-  }
+    if (parts.pattern && s.fillColor == 0)
+      s.fillColor = head ? p->headFill : banded ? p->bodyFill : 0;
+    if (parts.alignment && s.halign == HAlign::General && head) s.halign = HAlign::Center;
+    if (parts.border) {
+      s.borders = {};
+      if (head && p->headLineWeight) line(s, kBottom, p->headLineWeight);
+      if (r == a.r2 && p->lastLine) line(s, kBottom, kWeightThin);
+      if (p->outline) {
+        if (r == a.r1) line(s, kTop, kWeightThin);
+        if (r == a.r2) line(s, kBottom, kWeightThin);
+        if (c == a.c1) line(s, kLeft, kWeightThin);
+        if (c == a.c2) line(s, kRight, kWeightThin);
+      }
+    }
+    // Styles are kept once each, so an unchanged style keeps its index.
+    const std::uint32_t to = s == styles.get(from) ? from : styles.intern(s);
+    lastHit = known.size();
+    known.push_back({place, from, to});
+    return to;
+  });
   if (parts.width) {
     // Only cells that exist show anything; a formula's value is the one already computed
     // unless a change made it stale.

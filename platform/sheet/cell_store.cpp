@@ -33,6 +33,11 @@ void CellStore::settle(int row) {
   settled_ = row - kBehind;
 }
 
+std::size_t CellStore::firstCapacity(int row) const {
+  const Row* above = row > 1 ? rowAt(row - 1) : nullptr;
+  return std::max<std::size_t>(4, above ? above->size() : 0);
+}
+
 const Slot* CellStore::find(int row, int col) const {
   const Row* r = rowAt(row);
   if (!r || r->empty() || r->back().col < col) return nullptr;
@@ -44,8 +49,9 @@ Slot& CellStore::at(int row, int col) {
   settle(row);
   Row& r = rowFor(row);
   if (r.empty() || r.back().col < col) {
-    // Rows are mostly written in one go: growing from a few slots saves the smallest steps.
-    if (r.size() == r.capacity()) r.reserve(r.empty() ? 4 : r.size() * 2);
+    // Rows are mostly written in one go, and a report's rows are alike: a new row starts as
+    // wide as the one above it, which saves the growing steps of every row.
+    if (r.size() == r.capacity()) r.reserve(r.empty() ? firstCapacity(row) : r.size() * 2);
     r.push_back(Slot{});
     r.back().col = std::uint16_t(col);
     return r.back();

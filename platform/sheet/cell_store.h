@@ -78,6 +78,7 @@ class CellStore {
   const Row* rowAt(int row) const;
   Row* rowAt(int row) { return const_cast<Row*>(static_cast<const CellStore*>(this)->rowAt(row)); }
   Row& rowFor(int row);
+  std::size_t firstCapacity(int row) const;
   void settle(int row);
 
   std::vector<std::unique_ptr<Block>> blocks_;

@@ -34,35 +34,32 @@ ole::Result FontObject::invoke(std::string_view m, const ole::Args& args) {
 
 bool FontObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {
   if (!args.empty()) return false;
-  std::function<void(Style&)> change;
+  StyleEdit edit;
   if (m == "BOLD" || m == "ITALIC") {
     const auto t = truthOf(value);
     if (!t) return false;
-    if (m == "BOLD")
-      change = [b = *t](Style& s) { s.bold = b; };
-    else
-      change = [b = *t](Style& s) { s.italic = b; };
+    edit = {m == "BOLD" ? StyleEdit::Member::Bold : StyleEdit::Member::Italic, double(*t), {}};
   } else if (m == "UNDERLINE") {
     const auto n = integerOf(value);
     const auto u = n && *n >= -32768 && *n <= 32767 ? underlineFromCode(int(*n)) : std::nullopt;
     if (!u) return false;
-    change = [u = *u](Style& s) { s.underline = u; };
+    edit = {StyleEdit::Member::Underline, double(*u), {}};
   } else if (m == "SIZE") {
     const auto n = numberOf(value);
     if (!n || !(*n >= 1 && *n <= 409)) return false;
-    change = [n = *n](Style& s) { s.fontSize = n; };
+    edit = {StyleEdit::Member::FontSize, *n, {}};
   } else if (m == "NAME") {
-    const auto t = textOf(value);
+    auto t = textOf(value);
     if (!t || t->empty() || t->size() > 31) return false;
-    change = [t = *t](Style& s) { s.fontName = t; };
+    edit = {StyleEdit::Member::FontName, 0, std::move(*t)};
   } else if (m == "COLORINDEX") {
     const auto c = colorIndex(value);
     if (!c) return false;
-    change = [c = *c](Style& s) { s.fontColor = c; };
+    edit = {StyleEdit::Member::FontColor, double(*c), {}};
   } else {
     return false;
   }
-  sheet_->restyle(area_, change);
+  sheet_->restyle(area_, edit);
   return true;
 }
 
@@ -76,7 +73,7 @@ bool InteriorObject::put(std::string_view m, const ole::Args& args, const ole::V
   if (!args.empty() || m != "COLORINDEX") return false;
   const auto c = colorIndex(value);
   if (!c) return false;
-  sheet_->restyle(area_, [c = *c](Style& s) { s.fillColor = c; });
+  sheet_->restyle(area_, StyleEdit{StyleEdit::Member::FillColor, double(*c), {}});
   return true;
 }
 

@@ -73,11 +73,6 @@ void Worksheet::changed() {
   book_->markDirty();
 }
 
-void Worksheet::forEachIn(const Area& a,
-                          const std::function<void(int, int, const CellRef&)>& fn) const {
-  cells_.forEachIn(a, [&](int row, const Slot& s) { fn(row, int(s.col), CellRef(*this, s)); });
-}
-
 std::uint32_t Worksheet::newFormula() {
   if (!freeFormulas_.empty()) {
     const std::uint32_t i = freeFormulas_.back();
@@ -317,31 +312,23 @@ void Worksheet::restyleCell(int row, int col, const std::function<void(Style&)>&
 void Worksheet::restyle(const Area& a, const std::function<void(Style&)>& change) {
   // The change is the same for every cell, so each style the area holds is changed once.
   std::vector<std::pair<std::uint32_t, std::uint32_t>> changed;
-  const auto apply = [&](int row, int col) {
-    Slot& c = cells_.at(row, col);
+  StyleTable& styles = book_->styles();
+  restyleIndexes(a, [&](int, int, std::uint32_t from) {
     const auto known = std::find_if(changed.begin(), changed.end(),
-                                    [&](const auto& p) { return p.first == c.style; });
-    if (known != changed.end()) {
-      c.style = known->second;
-    } else {
-      const Style& before = book_->styles().get(c.style);
-      Style s = before;
-      change(s);
-      const std::uint32_t to = s == before ? c.style : book_->styles().intern(s);
-      changed.emplace_back(c.style, to);
-      c.style = to;
-    }
-    if (!c.hasContent() && c.style == 0) cells_.erase(row, col);
-  };
-  if (a.count() <= kMaxStyledCells) {
-    for (int r = a.r1; r <= a.r2; ++r)
-      for (int c = a.c1; c <= a.c2; ++c) apply(r, c);
-  } else {
-    std::vector<std::pair<int, int>> existing;
-    cells_.forEachIn(a, [&](int r, const Slot& s) { existing.emplace_back(r, int(s.col)); });
-    for (auto [r, c] : existing) apply(r, c);
-  }
-  book_->markDirty();
+                                    [&](const auto& p) { return p.first == from; });
+    if (known != changed.end()) return known->second;
+    const Style& before = styles.get(from);
+    Style s = before;
+    change(s);
+    const std::uint32_t to = s == before ? from : styles.intern(s);
+    changed.emplace_back(from, to);
+    return to;
+  });
+}
+
+void Worksheet::restyle(const Area& a, const StyleEdit& edit) {
+  StyleTable& styles = book_->styles();
+  restyleIndexes(a, [&](int, int, std::uint32_t from) { return styles.edited(from, edit); });
 }
 
 double Worksheet::columnWidth(int col) const {

@@ -74,8 +74,11 @@ class Worksheet {
   void setName(std::string n) { name_ = std::move(n); }
 
   CellRef find(int row, int col) const;
-  // Every existing cell inside the area, in row order.
-  void forEachIn(const Area& a, const std::function<void(int, int, const CellRef&)>& fn) const;
+  // Every existing cell inside the area, in row order: fn(row, col, cell).
+  template <class Fn>
+  void forEachIn(const Area& a, Fn&& fn) const {
+    cells_.forEachIn(a, [&](int row, const Slot& s) { fn(row, int(s.col), CellRef(*this, s)); });
+  }
   // Every existing cell, in row order: fn(row, col, slot).
   template <class Fn>
   void forEachCell(Fn&& fn) const {
@@ -108,7 +111,12 @@ class Worksheet {
   // than kMaxStyledCells (whole columns, whole rows) change existing cells only.
   const Style& style(int row, int col) const;
   void restyle(const Area& a, const std::function<void(Style&)>& change);
+  void restyle(const Area& a, const StyleEdit& edit);
   void restyleCell(int row, int col, const std::function<void(Style&)>& change);
+  // Each cell of the area (past kMaxStyledCells, each existing one) given the style index
+  // `to(row, col, index)` answers for the one it has.
+  template <class To>
+  void restyleIndexes(const Area& a, To&& to);
 
   double columnWidth(int col) const;
   void setColumnWidth(int col, double width);
@@ -239,5 +247,23 @@ class Workbook {
   std::size_t active_ = 0;
   bool dirty_ = false, saved_ = false, created_ = true;
 };
+
+template <class To>
+void Worksheet::restyleIndexes(const Area& a, To&& to) {
+  const auto apply = [&](int row, int col) {
+    Slot& c = cells_.at(row, col);
+    c.style = to(row, col, c.style);
+    if (!c.hasContent() && c.style == 0) cells_.erase(row, col);
+  };
+  if (a.count() <= kMaxStyledCells) {
+    for (int r = a.r1; r <= a.r2; ++r)
+      for (int c = a.c1; c <= a.c2; ++c) apply(r, c);
+  } else {
+    std::vector<std::pair<int, int>> existing;
+    cells_.forEachIn(a, [&](int r, const Slot& s) { existing.emplace_back(r, int(s.col)); });
+    for (auto [r, c] : existing) apply(r, c);
+  }
+  book_->markDirty();
+}
 
 }  // namespace sheet

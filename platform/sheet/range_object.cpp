@@ -199,7 +199,7 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
     auto f = textOf(value);
     if (!f) return false;
     if (f->empty()) f = "General";
-    sheet_->restyle(area_, [&](Style& s) { s.numberFormat = *f; });
+    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::NumberFormat, 0, std::move(*f)});
     return true;
   }
   if (m == "HORIZONTALALIGNMENT" || m == "VERTICALALIGNMENT") {
@@ -208,24 +208,24 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
     if (m == "HORIZONTALALIGNMENT") {
       const auto h = halignFromCode(int(*code));
       if (!h) return false;
-      sheet_->restyle(area_, [&](Style& s) { s.halign = *h; });
+      sheet_->restyle(area_, StyleEdit{StyleEdit::Member::HAlign, double(*h), {}});
     } else {
       const auto v = valignFromCode(int(*code));
       if (!v) return false;
-      sheet_->restyle(area_, [&](Style& s) { s.valign = *v; });
+      sheet_->restyle(area_, StyleEdit{StyleEdit::Member::VAlign, double(*v), {}});
     }
     return true;
   }
   if (m == "LOCKED") {
     const auto t = truthOf(value);
     if (!t) return false;
-    sheet_->restyle(area_, [&](Style& s) { s.locked = *t; });
+    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::Locked, double(*t), {}});
     return true;
   }
   if (m == "WRAPTEXT") {
     const auto t = truthOf(value);
     if (!t) return false;
-    sheet_->restyle(area_, [&](Style& s) { s.wrap = *t; });
+    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::Wrap, double(*t), {}});
     return true;
   }
   if (m == "MERGECELLS") {

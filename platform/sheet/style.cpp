@@ -70,6 +70,64 @@ std::uint32_t StyleTable::intern(const Style& s) {
   return id;
 }
 
+void StyleEdit::apply(Style& s) const {
+  switch (member) {
+    case Member::NumberFormat:
+      s.numberFormat = text;
+      break;
+    case Member::FontName:
+      s.fontName = text;
+      break;
+    case Member::FontSize:
+      s.fontSize = number;
+      break;
+    case Member::Bold:
+      s.bold = number != 0;
+      break;
+    case Member::Italic:
+      s.italic = number != 0;
+      break;
+    case Member::Underline:
+      s.underline = Underline(std::int16_t(number));
+      break;
+    case Member::FontColor:
+      s.fontColor = std::uint8_t(number);
+      break;
+    case Member::FillColor:
+      s.fillColor = std::uint8_t(number);
+      break;
+    case Member::HAlign:
+      s.halign = HAlign(std::int16_t(number));
+      break;
+    case Member::VAlign:
+      s.valign = VAlign(std::int16_t(number));
+      break;
+    case Member::Wrap:
+      s.wrap = number != 0;
+      break;
+    case Member::Locked:
+      s.locked = number != 0;
+      break;
+  }
+}
+
+std::uint32_t StyleTable::edited(std::uint32_t from, const StyleEdit& edit) {
+  for (std::size_t i = 0; i < knownCount_; ++i)
+    if (known_[i].from == from && known_[i].edit == edit) return known_[i].to;
+  const Style& before = styles_[from];
+  Style s = before;
+  edit.apply(s);
+  // Styles are kept once each, so an unchanged style keeps its index.
+  const std::uint32_t to = s == before ? from : intern(s);
+  KnownEdit& k = known_[nextKnown_];
+  k.from = from;
+  k.to = to;
+  k.edit = edit;
+  nextKnown_ = (nextKnown_ + 1) % known_.size();
+  if (knownCount_ < known_.size()) ++knownCount_;
+  return to;
+}
+
 std::uint32_t StyleTable::lookup(const Style& s) {
   const std::size_t h = hashStyle(s);
   auto [lo, hi] = index_.equal_range(h);

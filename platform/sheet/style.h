@@ -70,15 +70,52 @@ struct Style {
   bool operator==(const Style&) const = default;
 };
 
+// One member of a style set to one value, the way an automation write changes the styles of
+// the cells it reaches. Edits compare by value, so the style an edit makes of another is
+// worked out once per workbook.
+struct StyleEdit {
+  enum class Member : std::uint8_t {
+    NumberFormat,
+    FontName,
+    FontSize,
+    Bold,
+    Italic,
+    Underline,
+    FontColor,
+    FillColor,
+    HAlign,
+    VAlign,
+    Wrap,
+    Locked
+  };
+  Member member = Member::NumberFormat;
+  double number = 0;  // every member but the texts: the value, or the code of an enumeration
+  std::string text;   // NumberFormat, FontName
+
+  void apply(Style& s) const;
+  bool operator==(const StyleEdit&) const = default;
+};
+
 class StyleTable {
  public:
   StyleTable();
   const Style& get(std::uint32_t index) const { return styles_[index]; }
   std::uint32_t intern(const Style& s);
   std::size_t size() const { return styles_.size(); }
+  // The index of the style `from` becomes with the edit applied.
+  std::uint32_t edited(std::uint32_t from, const StyleEdit& edit);
 
  private:
   std::uint32_t lookup(const Style& s);
+
+  // Edits met lately with what they made of a style: styles are never changed in place, so a
+  // remembered result holds for as long as the table does.
+  struct KnownEdit {
+    std::uint32_t from = 0, to = 0;
+    StyleEdit edit;
+  };
+  std::array<KnownEdit, 16> known_{};
+  std::size_t knownCount_ = 0, nextKnown_ = 0;
 
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;

@@ -199,35 +199,39 @@ namespace text {
 
 RoundedDecimal roundDecimal(double value, int places) {
   RoundedDecimal out;
+  std::string& digits = out.digits;
   if (!std::isfinite(value) || value == 0.0) {
-    out.digits = "0";
+    digits = "0";
     return out;
   }
+  // The shortest digits that read back as the value ("d.ddde+XX"), without the point.
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  out.negative = sci.front() == '-';
-  if (out.negative) sci.remove_prefix(1);
-  const auto e = sci.find('e');
-  std::string mantissa;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') mantissa.push_back(c);
-  }
+  const char* p = buf;
+  out.negative = *p == '-';
+  if (out.negative) ++p;
+  char mantissa[32];
+  std::size_t count = 0;
+  for (; p < res.ptr && *p != 'e'; ++p)
+    if (*p != '.') mantissa[count++] = *p;
   int exponent = 0;
-  std::string_view expText = sci.substr(e + 1);
-  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  if (p < res.ptr) {
+    ++p;
+    if (p < res.ptr && *p == '+') ++p;
+    std::from_chars(p, res.ptr, exponent);
+  }
   // The value is 0.mantissa * 10^(exponent + 1); keep exponent + 1 + places digits.
   const long keep = static_cast<long>(exponent) + 1 + places;
-  std::string digits;
   bool roundUp = false;
   if (keep < 0) {
     digits = "0";
-  } else if (static_cast<std::size_t>(keep) >= mantissa.size()) {
-    digits = mantissa + std::string(static_cast<std::size_t>(keep) - mantissa.size(), '0');
+  } else if (static_cast<std::size_t>(keep) >= count) {
+    digits.reserve(static_cast<std::size_t>(keep) + 1);
+    digits.assign(mantissa, count);
+    digits.append(static_cast<std::size_t>(keep) - count, '0');
   } else {
-    digits = mantissa.substr(0, static_cast<std::size_t>(keep));
-    roundUp = mantissa[static_cast<std::size_t>(keep)] >= '5';
+    digits.assign(mantissa, static_cast<std::size_t>(keep));
+    roundUp = mantissa[keep] >= '5';
   }
   if (digits.empty()) digits = "0";
   if (roundUp) {
@@ -244,9 +248,12 @@ RoundedDecimal roundDecimal(double value, int places) {
     }
   }
   const auto first = digits.find_first_not_of('0');
-  digits = first == std::string::npos ? "0" : digits.substr(first);
+  if (first == std::string::npos) {
+    digits = "0";
+  } else {
+    digits.erase(0, first);
+  }
   if (digits == "0") out.negative = false;
-  out.digits = digits;
   return out;
 }
 
