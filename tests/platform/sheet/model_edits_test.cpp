@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/sheet/autoformat.h"
+#include "platform/sheet/entry.h"
 #include "platform/sheet/model.h"
 #include "platform/text/number.h"
 
@@ -106,6 +107,48 @@ TEST(AutoFormatPlaces, EachCellTakesItsPartOfThePreset) {
         EXPECT_EQ(s.halign, r == 1 ? HAlign::Center : HAlign::General);
       }
     }
+  }
+}
+
+// Formulas typed down columns, some in a shape entered just before and some only looking like
+// one (another cell, lower case, a range whose corners come out reversed, a reference that
+// would leave the sheet): each cell holds what parsing the typed text gives.
+TEST(TypedFormulas, TakeAKnownShapeOnlyWhenTheyReadAsIt) {
+  struct Typed {
+    int row, col;
+    std::string body;
+  };
+  const std::vector<Typed> typed = {
+      {5, 6, "10*C5*E5"},     {6, 6, "10*C6*E6"},     {7, 6, "10*C6*E7"},
+      {8, 6, "10*c8*e8"},     {9, 6, "10*C9*E9"},     {10, 2, "SUM($A$5:A10)"},
+      {3, 2, "SUM($A$5:A3)"}, {4, 2, "SUM($A$5:A4)"}, {2, 3, "$A$1+B2"},
+      {3, 3, "$A$1+B3"},      {4, 3, "$A$1+B3"},      {2, 2, "A1*2"},
+      {1, 2, "A*2"},          {1, 1, "XFD1048576+1"}, {3, 4, "SUM(C1:C2)"},
+      {4, 4, "SUM(C2:C3)"},   {5, 4, "SUM(C3:C4) "},  {6, 4, "SUM(C4:C5)"},
+      {1, 16384, "A1+XFD2"},  {1, 16383, "1+XFC2"},   {2, 16384, "XFC2+XFD3"},
+  };
+
+  Workbook book("Book1");
+  Worksheet& ws = *book.sheet(0);
+  Workbook refBook("Book2");
+  Worksheet& ref = *refBook.sheet(0);
+  for (int r = 1; r <= 12; ++r) {
+    for (int c : {1, 3, 5}) {
+      ws.setValue(r, c, CellValue::ofNumber(r * 10 + c));
+      ref.setValue(r, c, CellValue::ofNumber(r * 10 + c));
+    }
+  }
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.body);
+    const auto a1 = formula::canonical(t.body);
+    ASSERT_TRUE(a1);
+    ASSERT_TRUE(enterTyped(ws, t.row, t.col, "=" + t.body, Notation::A1));
+    ref.setFormula(t.row, t.col, *a1);
+    EXPECT_EQ(formulaText(ws, t.row, t.col, Notation::A1), "=" + *a1);
+  }
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.body);
+    EXPECT_EQ(ws.value(t.row, t.col), ref.value(t.row, t.col));
   }
 }
 
