@@ -14,7 +14,10 @@ void MSEXCELCLASS::START() {
 }
 
 bool MSEXCELCLASS::lastSelectTaken() const {
-  return text::clip(OBJECT) != ole::kGetFailed;
+  // Asked after nearly every select, and the refusal text decides at its first letter.
+  const std::string_view kept(OBJECT);
+  if (!kept.starts_with(ole::kGetFailed)) return true;
+  return kept.find_first_not_of(' ', ole::kGetFailed.size()) != std::string_view::npos;
 }
 
 // Selection.

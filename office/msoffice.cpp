@@ -63,7 +63,9 @@ void MSOFFICECLASS::readAnswer(std::string_view property, std::string& answer) {
   // The answer is cut to its width; the blanks the padding adds would be clipped again, so the
   // answer is judged before.
   if (answer.size() > kAnswerWidth) answer.resize(kAnswerWidth);
-  if (sameIgnoringCase(text::clip(answer), ole::kNoInterface)) answer.assign("0");
+  if (answer.size() >= ole::kNoInterface.size() &&
+      sameIgnoringCase(text::clip(answer), ole::kNoInterface))
+    answer.assign("0");
 }
 
 std::string MSOFFICECLASS::GETPROPERTY(std::string_view property) {

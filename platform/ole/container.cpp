@@ -36,7 +36,15 @@ std::string handleName(const ObjectPtr& object) {
   return name;
 }
 
+std::atomic<bool> recordTranscripts{true};
+
 }  // namespace
+
+// The texts are copied only when kept: a program run makes hundreds of thousands of calls.
+inline void OleControl::record(CallKind kind, std::string_view text, std::string_view value,
+                               std::string_view answer) {
+  if (recordTranscripts.load(std::memory_order_relaxed)) keep(kind, text, value, answer);
+}
 
 void OleControl::setCreate(std::string_view progId) {
   ThreadLockGuard lock;
@@ -92,18 +100,12 @@ void OleControl::setProperty(std::string_view expression, std::string_view value
   assign(*chain, written_);
 }
 
-namespace {
-std::atomic<bool> recordTranscripts{true};
-}  // namespace
-
 void setRecordTranscripts(bool on) {
   recordTranscripts = on;
 }
 
-void OleControl::record(CallKind kind, std::string_view text, std::string_view value,
-                        std::string_view answer) {
-  // The texts are copied only when kept: a program run makes hundreds of thousands of calls.
-  if (!recordTranscripts) return;
+void OleControl::keep(CallKind kind, std::string_view text, std::string_view value,
+                      std::string_view answer) {
   transcript_.push_back(
       Call{kind, std::string(text), std::string(value), std::string(answer), threadLockHeld()});
 }
@@ -157,8 +159,7 @@ std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int 
   // No macro runs this way either; the usual path refuses it.
   if (named(member, kRun) || named(next, kRun)) return std::nullopt;
   // Only literal arguments in the last step, so nothing is evaluated out of its order.
-  for (const expr::Argument& a : next.args)
-    if (a.kind == expr::Argument::Kind::Chain) return std::nullopt;
+  if (!next.values) return std::nullopt;
   // With nothing to walk before the two steps the target is the application itself, used
   // without taking a reference to it.
   ObjectPtr walked;
@@ -168,20 +169,19 @@ std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int 
     target = walked.get();
   }
   if (!target) return Result(std::nullopt);
-  Args& args = scratch(depth, 0);
-  Args& nextArgs = scratch(depth, 1);
-  if (!arguments(member, depth, args)) return Result(std::nullopt);
-  if (!arguments(next, depth, nextArgs)) return Result(std::nullopt);
-  std::optional<Result> answered = target->invokeThrough(member.name, args, next.name, nextArgs);
+  Args& built = scratch(depth, 0);
+  const Args* args = arguments(member, depth, built);
+  if (!args) return Result(std::nullopt);
+  const Args& nextArgs = *next.values;
+  std::optional<Result> answered = target->invokeThrough(member.name, *args, next.name, nextArgs);
   if (!answered) {
-    const Result between = target->invoke(member.name, args);
+    const Result between = target->invoke(member.name, *args);
     answered = between && between->isObject() && between->object()
                    ? between->object()->invoke(next.name, nextArgs)
                    : Result(std::nullopt);
   }
-  // The lists let go of the objects they hold as soon as the call is over.
-  args.clear();
-  nextArgs.clear();
+  // The list lets go of the objects it holds as soon as the call is over.
+  built.clear();
   return answered;
 }
 
@@ -193,10 +193,11 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
   if (!target) return false;
   if (target == application_ && named(last, kRun)) return false;
-  Args& args = scratch(0, 0);
-  if (!arguments(last, 0, args)) return false;
-  const bool done = target->put(last.name, args, value);
-  args.clear();
+  Args& built = scratch(0, 0);
+  const Args* args = arguments(last, 0, built);
+  if (!args) return false;
+  const bool done = target->put(last.name, *args, value);
+  built.clear();
   return done;
 }
 
@@ -208,31 +209,24 @@ std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Va
   const expr::Step& member = chain.steps[n - 2];
   const expr::Step& next = chain.steps[n - 1];
   // Only literal arguments, so that nothing is evaluated twice when the usual path follows.
-  for (const expr::Step* step : {&member, &next})
-    for (const expr::Argument& a : step->args)
-      if (a.kind == expr::Argument::Kind::Chain) return std::nullopt;
-  Args& args = scratch(0, 0);
-  Args& nextArgs = scratch(0, 1);
-  std::optional<bool> done;
-  if (arguments(member, 0, args) && arguments(next, 0, nextArgs))
-    done = application_->putThrough(member.name, args, next.name, nextArgs, value);
-  args.clear();
-  nextArgs.clear();
-  return done;
+  if (!member.values || !next.values) return std::nullopt;
+  return application_->putThrough(member.name, *member.values, next.name, *next.values, value);
 }
 
 Result OleControl::call(const ObjectPtr& target, const expr::Step& step, int depth) {
   // No macro of any name runs: the application's Run is refused before its arguments are
   // even looked at.
   if (target == application_ && named(step, kRun)) return std::nullopt;
-  Args& args = scratch(depth, 0);
-  if (!arguments(step, depth, args)) return std::nullopt;
-  Result result = target->invoke(step.name, args);
-  args.clear();
+  Args& built = scratch(depth, 0);
+  const Args* args = arguments(step, depth, built);
+  if (!args) return std::nullopt;
+  Result result = target->invoke(step.name, *args);
+  built.clear();
   return result;
 }
 
-bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
+const Args* OleControl::arguments(const expr::Step& step, int depth, Args& out) {
+  if (step.values) return &*step.values;
   out.clear();
   out.reserve(step.args.size());
   for (const expr::Argument& arg : step.args) {
@@ -255,13 +249,13 @@ bool OleControl::arguments(const expr::Step& step, int depth, Args& out) {
         break;
       case Kind::Chain: {
         Result value = evaluate(*arg.chain, depth + 1);
-        if (!value) return false;
+        if (!value) return nullptr;
         out.emplace_back(std::move(*value));
         break;
       }
     }
   }
-  return true;
+  return &out;
 }
 
 std::string OleControl::answerText(const Value& value) {

@@ -57,7 +57,9 @@ class OleControl {
   // Walks every step but the last; nullptr when a step fails or is not an object.
   ObjectPtr walk(const expr::Chain& chain, std::size_t stepsToWalk, int depth);
   Result call(const ObjectPtr& target, const expr::Step& step, int depth);
-  bool arguments(const expr::Step& step, int depth, Args& out);
+  // The step's arguments: the list made with its parse when every one is a literal, else
+  // `out` filled by evaluating them; nullptr when one fails.
+  const Args* arguments(const expr::Step& step, int depth, Args& out);
   // Argument lists kept from call to call, so that a call allocates none: one list per nesting
   // level and use; a list is filled and handed to the object before anything at the same level
   // needs it again.
@@ -69,6 +71,7 @@ class OleControl {
   void dropHandles();
   void record(CallKind kind, std::string_view text, std::string_view value,
               std::string_view answer);
+  void keep(CallKind kind, std::string_view text, std::string_view value, std::string_view answer);
 
   ObjectPtr application_;
   std::int32_t language_ = 0;

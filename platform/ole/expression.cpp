@@ -79,6 +79,16 @@ class Parser {
   }
 
   bool stepArgs(Step& step, int depth) {
+    if (!stepArgList(step, depth)) return false;
+    for (const Argument& a : step.args)
+      if (a.kind == Argument::Kind::Chain) return true;
+    step.values.emplace();
+    step.values->reserve(step.args.size());
+    for (const Argument& a : step.args) step.values->push_back(literalValue(a));
+    return true;
+  }
+
+  bool stepArgList(Step& step, int depth) {
     skipBlanks();
     if (!at('(')) return true;
     ++pos_;
@@ -203,6 +213,23 @@ class Parser {
 };
 
 }  // namespace
+
+std::optional<Value> literalValue(const Argument& arg) {
+  switch (arg.kind) {
+    case Argument::Kind::Text:
+      return Value(arg.text);
+    case Argument::Kind::Integer:
+      return Value(arg.integer);
+    case Argument::Kind::Decimal:
+      return Value(arg.decimal);
+    case Argument::Kind::Boolean:
+      return Value(arg.boolean);
+    case Argument::Kind::Empty:
+    case Argument::Kind::Chain:
+      break;
+  }
+  return std::nullopt;
+}
 
 std::optional<Chain> parse(std::string_view text) {
   return Parser(text).whole();

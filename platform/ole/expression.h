@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ole/automation.h"
+
 namespace ole::expr {
 
 struct Chain;
@@ -29,7 +31,13 @@ struct Step {
   std::string name;     // upper-case ASCII
   bool called = false;  // an argument list was written, even "()"
   std::vector<Argument> args;
+  // When no argument is a nested expression: the arguments as objects take them, made once
+  // with the parse rather than for every call.
+  std::optional<Args> values;
 };
+
+// A literal argument as objects take it (nullopt for an empty slot); not for nested chains.
+std::optional<Value> literalValue(const Argument& arg);
 
 struct Chain {
   std::optional<std::uint64_t> handle;  // the expression starts at an object handle

@@ -74,25 +74,34 @@ void splitShape(std::string_view text, std::string& shape, std::vector<std::int6
   shape.resize(std::size_t(out - begin));
 }
 
-// Most pieces are a few characters ("Cells(", ",", ").Select") and the first one decides most
-// mismatches, so the bytes are compared here rather than in a library call.
+// Pieces are a few to a few dozen characters, compared for nearly every call: eight bytes at a
+// time, without a library call.
 bool samePiece(const char* at, const std::string& piece) {
-  const std::size_t n = piece.size();
-  if (n > 16) return std::memcmp(at, piece.data(), n) == 0;
-  for (std::size_t k = 0; k < n; ++k)
-    if (at[k] != piece[k]) return false;
+  const char* p = piece.data();
+  std::size_t n = piece.size();
+  for (; n >= 8; n -= 8, at += 8, p += 8) {
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, at, 8);
+    std::memcpy(&b, p, 8);
+    if (a != b) return false;
+  }
+  for (; n > 0; --n)
+    if (*at++ != *p++) return false;
   return true;
 }
 
-void collectIntegers(Chain& chain, std::vector<Argument*>& out) {
+void collectIntegers(Chain& chain, std::vector<Argument*>& out,
+                     std::vector<std::optional<Value>*>& values) {
   for (Step& step : chain.steps) {
-    for (Argument& arg : step.args) {
+    for (std::size_t k = 0; k < step.args.size(); ++k) {
+      Argument& arg = step.args[k];
       if (arg.kind == Argument::Kind::Integer) {
         out.push_back(&arg);
+        values.push_back(step.values ? &(*step.values)[k] : nullptr);
       } else if (arg.kind == Argument::Kind::Chain && arg.chain) {
         // Nested chains are shared and constant; an entry owns a private copy to fill in.
         auto own = std::make_shared<Chain>(*arg.chain);
-        collectIntegers(*own, out);
+        collectIntegers(*own, out, values);
         arg.chain = std::move(own);
       }
     }
@@ -170,19 +179,32 @@ const Chain* ShapeCache::parse(std::string_view text) {
       found = &it->second;
   }
   if (found) {
-    for (std::size_t i = 0; i < numbers_.size(); ++i) found->holes[i]->integer = numbers_[i];
+    for (std::size_t i = 0; i < numbers_.size(); ++i) {
+      found->holes[i]->integer = numbers_[i];
+      // A hole's value is made from an integer argument, so it holds an integer already.
+      if (std::optional<Value>* value = found->holeValues[i])
+        std::get<std::int64_t>((*value)->v) = numbers_[i];
+    }
     remember(found);
     return &found->chain;
   }
   uncached_ = expr::parse(text);
   if (!uncached_) return nullptr;
-  Entry e{std::move(*uncached_), {}, {}, nullptr};
-  collectIntegers(e.chain, e.holes);
+  Entry e{std::move(*uncached_), {}, {}, {}, nullptr};
+  collectIntegers(e.chain, e.holes, e.holeValues);
   // Only a shape whose holes are exactly the parse's integer arguments, in order, is kept;
   // any other text is answered from its own parse.
   bool matches = e.holes.size() == numbers_.size();
   for (std::size_t i = 0; matches && i < numbers_.size(); ++i)
     matches = e.holes[i]->integer == numbers_[i];
+  // A shape is kept from its second use on: texts used once (a range's address, a typed
+  // text) would only push out the shapes that come again.
+  const std::size_t hash = ShapeHash{}(shape_);
+  std::size_t& seen = seenOnce_[hash % seenOnce_.size()];
+  if (matches && seen != hash) {
+    seen = hash;
+    matches = false;
+  }
   if (!matches) {
     uncached_ = std::move(e.chain);
     return &*uncached_;

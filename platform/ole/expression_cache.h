@@ -25,8 +25,10 @@ class ShapeCache {
  private:
   struct Entry {
     Chain chain;
-    // The integer arguments the shape's holes fill, in text order.
+    // The integer arguments the shape's holes fill, in text order, and where their steps keep
+    // them as values (nullptr for a step whose values are made at each call).
     std::vector<Argument*> holes;
+    std::vector<std::optional<Value>*> holeValues;
     // The shape's texts around its holes: one more than there are holes.
     std::vector<std::string> pieces;
     // The shape asked for right after this one, last time.
@@ -49,6 +51,8 @@ class ShapeCache {
   std::array<Entry*, 8> recent_{};
   std::vector<std::int64_t> numbers_;
   std::optional<Chain> uncached_;
+  // Hashes of shapes met once and not kept yet.
+  std::array<std::size_t, 256> seenOnce_{};
 };
 
 }  // namespace ole::expr

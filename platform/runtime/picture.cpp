@@ -1,5 +1,6 @@
 #include "platform/runtime/picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/runtime/date.h"
@@ -26,39 +27,44 @@ bool readNumber(std::string_view s, std::size_t& i, int& out) {
   return true;
 }
 
-std::string groupThousands(std::string_view digits) {
-  std::string out;
-  const std::size_t n = digits.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    if (i > 0 && (n - i) % 3 == 0) out.push_back(',');
-    out.push_back(digits[i]);
-  }
-  return out;
-}
-
-// The rounded figure laid out at the picture's width; nullopt when it does not fit.
+// The rounded figure laid out at the picture's width, built in one text; nullopt when it does
+// not fit.
 std::optional<std::string> layOut(const text::RoundedDecimal& rounded, int places, bool group,
                                   const NumberPicture& picture) {
-  std::string digits = rounded.digits;
-  const auto need = static_cast<std::size_t>(places) + 1;
-  if (digits.size() < need) digits.insert(0, need - digits.size(), '0');
-  const std::size_t intLength = digits.size() - static_cast<std::size_t>(places);
-  std::string core = group ? groupThousands(std::string_view(digits).substr(0, intLength))
-                           : digits.substr(0, intLength);
-  if (places > 0) {
-    core.push_back('.');
-    core.append(digits, intLength);
-  }
-  std::string prefix;
-  if (rounded.negative) prefix.push_back('-');
-  if (picture.currency) prefix.push_back('$');
+  const std::string& d = rounded.digits;
+  const auto decimals = static_cast<std::size_t>(places);
+  // The digits with leading zeros up to one before the point.
+  const std::size_t total = std::max(d.size(), decimals + 1);
+  const std::size_t zeros = total - d.size();
+  const auto digit = [&](std::size_t i) { return i < zeros ? '0' : d[i - zeros]; };
+  const std::size_t intLength = total - decimals;
+  const std::size_t commas = group ? (intLength - 1) / 3 : 0;
+  const std::size_t core = intLength + commas + (places > 0 ? 1 + decimals : 0);
+  const std::size_t length = (rounded.negative ? 1 : 0) + (picture.currency ? 1 : 0) + core;
   const auto width = static_cast<std::size_t>(picture.width);
-  const std::size_t length = prefix.size() + core.size();
   if (length > width) return std::nullopt;
-  const std::size_t pad = width - length;
-  if (picture.fill == '0') return prefix + std::string(pad, '0') + core;
-  const char padChar = picture.fill == '*' ? '*' : ' ';
-  return std::string(pad, padChar) + prefix + core;
+  std::string out;
+  out.reserve(width);
+  const auto prefix = [&] {
+    if (rounded.negative) out.push_back('-');
+    if (picture.currency) out.push_back('$');
+  };
+  if (picture.fill == '0') {
+    prefix();
+    out.append(width - length, '0');
+  } else {
+    out.append(width - length, picture.fill == '*' ? '*' : ' ');
+    prefix();
+  }
+  for (std::size_t i = 0; i < intLength; ++i) {
+    if (group && i > 0 && (intLength - i) % 3 == 0) out.push_back(',');
+    out.push_back(digit(i));
+  }
+  if (places > 0) {
+    out.push_back('.');
+    for (std::size_t i = intLength; i < total; ++i) out.push_back(digit(i));
+  }
+  return out;
 }
 
 }  // namespace
@@ -95,8 +101,10 @@ std::string formatNumber(double value, const NumberPicture& picture) {
   if (group) {
     if (auto out = layOut(rounded, picture.places, true, picture)) return *out;
   }
+  text::RoundedDecimal fewer;
   for (int places = picture.places; places >= 0; --places) {
-    const auto r = places == picture.places ? rounded : text::roundDecimal(value, places);
+    const text::RoundedDecimal& r =
+        places == picture.places ? rounded : (fewer = text::roundDecimal(value, places));
     if (auto out = layOut(r, places, false, picture)) return *out;
   }
   return std::string(width, '#');

@@ -99,6 +99,64 @@ std::string numberText(double value) {
   return std::string(NumberChars(value).view());
 }
 
+namespace {
+
+// The significant digits and the power of ten of the first one, read from to_chars's
+// scientific form ("-d.ddde+XX"); the sign is left out.
+struct Scientific {
+  char digits[17];
+  std::size_t count = 0;
+  int exponent = 0;
+};
+
+Scientific readScientific(const char* p, const char* end) {
+  Scientific s;
+  if (*p == '-') ++p;
+  for (; *p != 'e'; ++p)
+    if (*p != '.') s.digits[s.count++] = *p;
+  ++p;
+  const bool negative = *p == '-';
+  for (++p; p < end; ++p) s.exponent = s.exponent * 10 + (*p - '0');
+  if (negative) s.exponent = -s.exponent;
+  return s;
+}
+
+// The value's digits rounded to 15 significant digits. The shortest form that reads back as the
+// value is the cheap start: with 15 digits or fewer it is the rounded form itself (15-digit
+// steps are wider than the value's own precision), and with 16 or 17 no 15-digit midpoint lies
+// between it and the exact value, so it rounds the same way, unless it is that midpoint itself
+// (16 digits ending in 5): then only the exact value can tell. Subnormal values carry fewer
+// digits than that, so they always take the exact way.
+Scientific fifteenDigits(double value) {
+  char text[40];
+  const auto exact = [&] {
+    const char* end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14).ptr;
+    return readScientific(text, end);
+  };
+  if (std::fabs(value) < std::numeric_limits<double>::min()) return exact();
+  const char* end =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+  Scientific s = readScientific(text, end);
+  if (s.count <= 15) return s;
+  if (s.count == 16 && s.digits[15] == '5') return exact();
+  const bool up = s.digits[15] >= '5';
+  s.count = 15;
+  if (up) {
+    std::size_t k = 15;
+    while (k > 0 && s.digits[k - 1] == '9') s.digits[--k] = '0';
+    if (k == 0) {
+      s.digits[0] = '1';
+      ++s.exponent;
+    } else {
+      ++s.digits[k - 1];
+    }
+  }
+  return s;
+}
+
+}  // namespace
+
 NumberChars::NumberChars(double value) {
   char* out = chars_;
   const auto put = [&out](std::string_view piece) {
@@ -113,23 +171,12 @@ NumberChars::NumberChars(double value) {
     // A whole number of at most 15 digits is its own 15-digit form.
     out = std::to_chars(out, chars_ + sizeof chars_, static_cast<std::int64_t>(value)).ptr;
   } else {
-    char sci[32];
-    const auto res = std::to_chars(sci, sci + sizeof sci, value, std::chars_format::scientific, 14);
-    const char* p = sci;
-    if (*p == '-') *out++ = *p++;
-    // "d.dddddddddddddde+XX": fifteen digits around the point, then the exponent.
-    char digits[15];
-    std::size_t count = 0;
-    for (; *p != 'e'; ++p)
-      if (*p != '.') digits[count++] = *p;
-    ++p;
-    const bool negativeExponent = *p == '-';
-    int exponent = 0;
-    for (++p; p < res.ptr; ++p) exponent = exponent * 10 + (*p - '0');
-    if (negativeExponent) exponent = -exponent;
-    while (count > 1 && digits[count - 1] == '0') --count;
-    const std::string_view kept(digits, count);
-    const int pointAfter = exponent + 1;  // digits before the decimal point
+    if (value < 0) *out++ = '-';
+    const Scientific s = fifteenDigits(value);
+    std::size_t count = s.count;
+    while (count > 1 && s.digits[count - 1] == '0') --count;
+    const std::string_view kept(s.digits, count);
+    const int pointAfter = s.exponent + 1;  // digits before the decimal point
     if (pointAfter <= 0) {
       put("0.");
       out = std::fill_n(out, -pointAfter, '0');
@@ -152,35 +199,39 @@ namespace text {
 
 RoundedDecimal roundDecimal(double value, int places) {
   RoundedDecimal out;
+  std::string& digits = out.digits;
   if (!std::isfinite(value) || value == 0.0) {
-    out.digits = "0";
+    digits = "0";
     return out;
   }
+  // The shortest digits that read back as the value ("d.ddde+XX"), without the point.
   char buf[64];
   const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-  std::string_view sci(buf, static_cast<std::size_t>(res.ptr - buf));
-  out.negative = sci.front() == '-';
-  if (out.negative) sci.remove_prefix(1);
-  const auto e = sci.find('e');
-  std::string mantissa;
-  for (char c : sci.substr(0, e)) {
-    if (c != '.') mantissa.push_back(c);
-  }
+  const char* p = buf;
+  out.negative = *p == '-';
+  if (out.negative) ++p;
+  char mantissa[32];
+  std::size_t count = 0;
+  for (; p < res.ptr && *p != 'e'; ++p)
+    if (*p != '.') mantissa[count++] = *p;
   int exponent = 0;
-  std::string_view expText = sci.substr(e + 1);
-  if (!expText.empty() && expText.front() == '+') expText.remove_prefix(1);
-  std::from_chars(expText.data(), expText.data() + expText.size(), exponent);
+  if (p < res.ptr) {
+    ++p;
+    if (p < res.ptr && *p == '+') ++p;
+    std::from_chars(p, res.ptr, exponent);
+  }
   // The value is 0.mantissa * 10^(exponent + 1); keep exponent + 1 + places digits.
   const long keep = static_cast<long>(exponent) + 1 + places;
-  std::string digits;
   bool roundUp = false;
   if (keep < 0) {
     digits = "0";
-  } else if (static_cast<std::size_t>(keep) >= mantissa.size()) {
-    digits = mantissa + std::string(static_cast<std::size_t>(keep) - mantissa.size(), '0');
+  } else if (static_cast<std::size_t>(keep) >= count) {
+    digits.reserve(static_cast<std::size_t>(keep) + 1);
+    digits.assign(mantissa, count);
+    digits.append(static_cast<std::size_t>(keep) - count, '0');
   } else {
-    digits = mantissa.substr(0, static_cast<std::size_t>(keep));
-    roundUp = mantissa[static_cast<std::size_t>(keep)] >= '5';
+    digits.assign(mantissa, static_cast<std::size_t>(keep));
+    roundUp = mantissa[keep] >= '5';
   }
   if (digits.empty()) digits = "0";
   if (roundUp) {
@@ -197,9 +248,12 @@ RoundedDecimal roundDecimal(double value, int places) {
     }
   }
   const auto first = digits.find_first_not_of('0');
-  digits = first == std::string::npos ? "0" : digits.substr(first);
+  if (first == std::string::npos) {
+    digits = "0";
+  } else {
+    digits.erase(0, first);
+  }
   if (digits == "0") out.negative = false;
-  out.digits = digits;
   return out;
 }
 

@@ -36,6 +36,16 @@ bool same(const Chain& a, const Chain& b) {
     if (x.name != y.name || x.called != y.called || x.args.size() != y.args.size()) return false;
     for (std::size_t k = 0; k < x.args.size(); ++k)
       if (!same(x.args[k], y.args[k])) return false;
+    // The values made with the parse are the ones a call hands over: a filled-in hole must
+    // reach them too.
+    if (x.values.has_value() != y.values.has_value()) return false;
+    if (x.values) {
+      if (x.values->size() != y.values->size()) return false;
+      for (std::size_t k = 0; k < x.values->size(); ++k) {
+        const auto &a = (*x.values)[k], &b = (*y.values)[k];
+        if (a.has_value() != b.has_value() || (a && a->v != b->v)) return false;
+      }
+    }
   }
   return true;
 }

@@ -98,13 +98,20 @@ TEST(Number, AutomationNumberText) {
 TEST(Number, NumberCharsAtTheEdges) {
   struct Case {
     double in;
-    const char* out;
+    std::string out;
   } cases[] = {{999999999999999.0, "999999999999999"},
                {-999999999999999.0, "-999999999999999"},
                {1e15, "1000000000000000"},
                {1e15 + 2, "1000000000000000"},
                {123456789012345.6, "123456789012346"},
                {0.000123, "0.000123"},
+               // the shortest form is a 15-digit midpoint; the value itself lies below it
+               {0.1234567890123455, "0.123456789012345"},
+               {-0.1234567890123455, "-0.123456789012345"},
+               {99999.99999999999, "100000"},
+               {1234567.8901234567, "1234567.89012346"},
+               // a subnormal value has fewer digits of its own than the text shows
+               {7.3713030335399493e-311, "0." + std::string(310, '0') + "737130303353995"},
                {-7.0, "-7"},
                {1e300 * 1e10, "#NUM!"}};
   for (const auto& c : cases) {
