@@ -33,6 +33,11 @@ void line(Style& s, BorderSide side, std::int16_t weight) {
   s.borders[side].color = 0;
 }
 
+// The length of the value's text, or `longest` when the text could not be longer.
+std::size_t shownLength(const CellValue& v, std::size_t longest) {
+  return displayLengthLimit(v) <= longest ? longest : displayLength(v);
+}
+
 }  // namespace
 
 bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoFormatParts& parts) {
@@ -106,11 +111,12 @@ bool applyAutoFormat(Worksheet& ws, const Area& area, int format, const AutoForm
       else if (cell.slot().kind == Slot::Kind::Text)
         l = std::max(l, ws.text(cell.slot()).size());
       else if (cell.hasContent())
-        l = std::max(l, displayText(cell.value()).size());
+        l = std::max(l, shownLength(cell.value(), l));
     });
-    for (auto [r, c] : formulas)
-      longest[std::size_t(c - a.c1)] =
-          std::max(longest[std::size_t(c - a.c1)], displayText(ws.value(r, c)).size());
+    for (auto [r, c] : formulas) {
+      std::size_t& l = longest[std::size_t(c - a.c1)];
+      l = std::max(l, shownLength(ws.value(r, c), l));
+    }
     for (int c = a.c1; c <= a.c2; ++c)
       if (const std::size_t l = longest[std::size_t(c - a.c1)])
         ws.setColumnWidth(c, std::min(255.0, double(l) + 1.43));

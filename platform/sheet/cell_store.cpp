@@ -46,8 +46,14 @@ const Slot* CellStore::find(int row, int col) const {
 }
 
 Slot& CellStore::at(int row, int col) {
-  settle(row);
-  Row& r = rowFor(row);
+  // A cell is mostly written, then styled, before the next: its row is looked up once. Rows
+  // live in blocks that are never freed, so the row stays where it was found.
+  if (row != lastRow_) {
+    settle(row);
+    lastRowSlots_ = &rowFor(row);
+    lastRow_ = row;
+  }
+  Row& r = *lastRowSlots_;
   if (r.empty() || r.back().col < col) {
     // Rows are mostly written in one go, and a report's rows are alike: a new row starts as
     // wide as the one above it, which saves the growing steps of every row.

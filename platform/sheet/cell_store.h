@@ -83,6 +83,8 @@ class CellStore {
 
   std::vector<std::unique_ptr<Block>> blocks_;
   int settled_ = 0;  // rows up to this one were trimmed after they were written
+  int lastRow_ = 0;  // the row `at` wrote last, and its slots
+  Row* lastRowSlots_ = nullptr;
 };
 
 }  // namespace sheet

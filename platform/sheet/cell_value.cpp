@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -124,6 +126,48 @@ std::string displayText(const CellValue& v) {
       return std::string(errorText(v.error));
   }
   return {};
+}
+
+std::size_t displayLength(const CellValue& v) {
+  if (v.kind == CellValue::Kind::Text) return v.text.size();
+  if (v.kind != CellValue::Kind::Number || !std::isnormal(v.number)) return displayText(v).size();
+  // The shortest digits that read back as the figure are, when there are at most 15 of them,
+  // the digits of its 15-digit rounding too, which is what the text shows: 15-digit decimals
+  // lie further apart than a normal double's rounding error.
+  char buf[40];
+  const char* const end =
+      std::to_chars(buf, buf + sizeof buf, v.number, std::chars_format::scientific).ptr;
+  const char* p = buf;
+  const std::size_t sign = *p == '-' ? 1 : 0;
+  p += sign;
+  int digits = 0;
+  for (; p < end && *p != 'e'; ++p) digits += *p != '.';
+  if (digits > 15 || p == end) return displayText(v).size();
+  if (++p < end && *p == '+') ++p;
+  int exponent = 0;
+  std::from_chars(p, end, exponent);
+  const int pointAfter = exponent + 1;  // digits before the decimal point
+  const int length = pointAfter <= 0        ? 2 - pointAfter + digits
+                     : pointAfter >= digits ? pointAfter
+                                            : digits + 1;
+  return sign + std::size_t(length);
+}
+
+std::size_t displayLengthLimit(const CellValue& v) {
+  if (v.kind != CellValue::Kind::Number) return displayLength(v);
+  // The text shows the figure rounded to 15 significant digits; a figure at least as large as
+  // a power of ten (as a double has it) rounds to at least that power, one below 1e14 to at
+  // most 1e14. Below 1 each decade down adds a leading zero after the point.
+  static constexpr double kDecades[] = {1e-1,  1e-2,  1e-3,  1e-4,  1e-5,  1e-6,  1e-7,
+                                        1e-8,  1e-9,  1e-10, 1e-11, 1e-12, 1e-13, 1e-14,
+                                        1e-15, 1e-16, 1e-17, 1e-18, 1e-19, 1e-20};
+  const double a = std::fabs(v.number);
+  const std::size_t sign = std::signbit(v.number) && a != 0 ? 1 : 0;
+  if (!(a < 1e14)) return std::numeric_limits<std::size_t>::max();
+  if (a >= 1) return sign + 16;  // up to 15 digits before the point, or 15 and a point
+  for (std::size_t k = 0; k < std::size(kDecades); ++k)
+    if (a >= kDecades[k]) return sign + 17 + k;  // "0.", k zeros, 15 digits
+  return a == 0 ? 1 : std::numeric_limits<std::size_t>::max();
 }
 
 }  // namespace sheet

@@ -57,5 +57,10 @@ std::optional<double> plainNumber(std::string_view s);
 // The value as a cell shows it without a number format: numbers in plain decimal ("0.3"),
 // "TRUE"/"FALSE", the error text.
 std::string displayText(const CellValue& v);
+// The length of displayText(v), without making the text of a figure.
+std::size_t displayLength(const CellValue& v);
+// A length displayText(v) never exceeds, told from a figure's size alone (the largest size_t
+// when not told), for passes that only want the longest text.
+std::size_t displayLengthLimit(const CellValue& v);
 
 }  // namespace sheet

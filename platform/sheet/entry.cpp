@@ -13,6 +13,8 @@ bool enterTyped(Worksheet& ws, int row, int col, std::string_view input, Notatio
   if (input.front() == '=') {
     const std::string_view body = input.substr(1);
     if (body.find_first_not_of(' ') == std::string_view::npos) return false;
+    // A report enters the same formula down a column: once canonical, it needs no parsing.
+    if (notation == Notation::A1 && ws.setKnownFormula(row, col, body)) return true;
     const auto a1 =
         notation == Notation::R1C1 ? formula::fromR1C1(body, row, col) : formula::canonical(body);
     if (!a1) return false;

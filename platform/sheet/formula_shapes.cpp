@@ -48,6 +48,52 @@ std::string FormulaShapes::text(std::uint32_t shape, int row, int col) const {
 void FormulaShapes::clear() {
   shapes_.clear();
   index_.clear();
+  enteredCount_ = lastEntered_ = nextEntered_ = 0;
+}
+
+bool FormulaShapes::readsAs(const Shape& s, std::string_view body, int row, int col) {
+  std::size_t at = 0;
+  for (const Piece& p : s.pieces) {
+    if (body.substr(at, p.literal.size()) != p.literal) return false;
+    at += p.literal.size();
+    if (!p.reference) continue;
+    const auto place = [](const Coord& c, int base, int max) {
+      const int v = resolve(c.v, c.present, c.absolute, base);
+      return c.present && (v < 1 || v > max) ? -1 : v;
+    };
+    formula::Token t;
+    t.kind = p.range ? formula::Token::Kind::Range : formula::Token::Kind::Ref;
+    t.a = {place(p.r1, row, kMaxRows), place(p.c1, col, kMaxCols), p.r1.absolute, p.c1.absolute};
+    t.b = {place(p.r2, row, kMaxRows), place(p.c2, col, kMaxCols), p.r2.absolute, p.c2.absolute};
+    if (t.a.row < 0 || t.a.col < 0 || t.b.row < 0 || t.b.col < 0) return false;
+    if (p.range && (t.a.row > t.b.row || t.a.col > t.b.col)) return false;
+    const std::string ref = formula::a1Text(t);
+    if (body.substr(at, ref.size()) != ref) return false;
+    at += ref.size();
+  }
+  return at == body.size();
+}
+
+std::optional<std::uint32_t> FormulaShapes::known(std::string_view body, int row, int col) {
+  if (body.size() > formula::kMaxLength) return std::nullopt;  // refused when parsed
+  for (std::size_t k = 0; k < enteredCount_; ++k) {
+    const std::size_t i = (lastEntered_ + k) % enteredCount_;
+    const Shape& s = shapes_[entered_[i]];
+    if (s.ast && s.relative && readsAs(s, body, row, col)) {
+      lastEntered_ = i;
+      return entered_[i];
+    }
+  }
+  return std::nullopt;
+}
+
+void FormulaShapes::entered(std::uint32_t shape) {
+  for (std::size_t i = 0; i < enteredCount_; ++i)
+    if (entered_[i] == shape) return;
+  entered_[nextEntered_] = shape;
+  lastEntered_ = nextEntered_;
+  nextEntered_ = (nextEntered_ + 1) % entered_.size();
+  if (enteredCount_ < entered_.size()) ++enteredCount_;
 }
 
 std::uint32_t FormulaShapes::add(std::string key, Shape s) {
@@ -105,6 +151,7 @@ std::uint32_t FormulaShapes::intern(std::string_view a1, int row, int col) {
     } else {
       render(check, s, row, col);
       if (check == a1) {
+        s.relative = true;
         s.ast = formula::parseRelative(a1, row, col);
         return add(std::move(key), std::move(s));
       }

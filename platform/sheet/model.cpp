@@ -125,6 +125,19 @@ void Worksheet::store(Slot& s, const CellValue& v) {
 }
 
 void Worksheet::setFormula(int row, int col, std::string a1) {
+  const std::uint32_t shape = shapes_.intern(a1, row, col);
+  shapes_.entered(shape);
+  placeFormula(row, col, shape);
+}
+
+bool Worksheet::setKnownFormula(int row, int col, std::string_view body) {
+  const auto shape = shapes_.known(body, row, col);
+  if (!shape) return false;
+  placeFormula(row, col, *shape);
+  return true;
+}
+
+void Worksheet::placeFormula(int row, int col, std::uint32_t shape) {
   Slot& s = cells_.at(row, col);
   std::uint32_t i;
   if (s.kind == Slot::Kind::Formula) {
@@ -139,7 +152,7 @@ void Worksheet::setFormula(int row, int col, std::string a1) {
   s.number = 0;
   s.index = i;
   FormulaCell& f = formulas_[i];
-  f.shape = shapes_.intern(a1, row, col);
+  f.shape = shape;
   f.row = row;
   f.col = std::uint16_t(col);
   registerReads(i);
@@ -185,7 +198,8 @@ void Worksheet::reindexFormulas() {
 }
 
 void Worksheet::setFrozenFormula(int row, int col, std::string text, CellValue stored) {
-  setFormula(row, col, std::move(text));
+  // Read as written, the text may not be canonical: it is never tried as a known shape.
+  placeFormula(row, col, shapes_.intern(text, row, col));
   FormulaCell& f = formulas_[cells_.find(row, col)->index];
   f.frozen = true;
   store(f.result, stored);

@@ -99,6 +99,9 @@ class Worksheet {
   // Content. `a1` is a canonical formula body.
   void setValue(int row, int col, CellValue v);
   void setFormula(int row, int col, std::string a1);
+  // The body typed in the cell when it reads as a formula entered lately reads there, as
+  // setFormula would take it; false, with nothing changed, when it does not.
+  bool setKnownFormula(int row, int col, std::string_view body);
   void setFrozenFormula(int row, int col, std::string text, CellValue stored);
   void clearContent(int row, int col);
 
@@ -164,6 +167,7 @@ class Worksheet {
   bool insertLines(bool rows, int at, int count);
   void evaluate(std::uint32_t formula);
   std::uint32_t newFormula();
+  void placeFormula(int row, int col, std::uint32_t shape);
   // The value put in the slot (a text into the sheet's texts).
   void store(Slot& s, const CellValue& v);
   void releaseFormula(std::uint32_t formula);

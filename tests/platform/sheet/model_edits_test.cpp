@@ -5,11 +5,15 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/sheet/autoformat.h"
+#include "platform/sheet/entry.h"
 #include "platform/sheet/model.h"
 #include "platform/text/number.h"
 
@@ -109,6 +113,48 @@ TEST(AutoFormatPlaces, EachCellTakesItsPartOfThePreset) {
   }
 }
 
+// Formulas typed down columns, some in a shape entered just before and some only looking like
+// one (another cell, lower case, a range whose corners come out reversed, a reference that
+// would leave the sheet): each cell holds what parsing the typed text gives.
+TEST(TypedFormulas, TakeAKnownShapeOnlyWhenTheyReadAsIt) {
+  struct Typed {
+    int row, col;
+    std::string body;
+  };
+  const std::vector<Typed> typed = {
+      {5, 6, "10*C5*E5"},     {6, 6, "10*C6*E6"},     {7, 6, "10*C6*E7"},
+      {8, 6, "10*c8*e8"},     {9, 6, "10*C9*E9"},     {10, 2, "SUM($A$5:A10)"},
+      {3, 2, "SUM($A$5:A3)"}, {4, 2, "SUM($A$5:A4)"}, {2, 3, "$A$1+B2"},
+      {3, 3, "$A$1+B3"},      {4, 3, "$A$1+B3"},      {2, 2, "A1*2"},
+      {1, 2, "A*2"},          {1, 1, "XFD1048576+1"}, {3, 4, "SUM(C1:C2)"},
+      {4, 4, "SUM(C2:C3)"},   {5, 4, "SUM(C3:C4) "},  {6, 4, "SUM(C4:C5)"},
+      {1, 16384, "A1+XFD2"},  {1, 16383, "1+XFC2"},   {2, 16384, "XFC2+XFD3"},
+  };
+
+  Workbook book("Book1");
+  Worksheet& ws = *book.sheet(0);
+  Workbook refBook("Book2");
+  Worksheet& ref = *refBook.sheet(0);
+  for (int r = 1; r <= 12; ++r) {
+    for (int c : {1, 3, 5}) {
+      ws.setValue(r, c, CellValue::ofNumber(r * 10 + c));
+      ref.setValue(r, c, CellValue::ofNumber(r * 10 + c));
+    }
+  }
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.body);
+    const auto a1 = formula::canonical(t.body);
+    ASSERT_TRUE(a1);
+    ASSERT_TRUE(enterTyped(ws, t.row, t.col, "=" + t.body, Notation::A1));
+    ref.setFormula(t.row, t.col, *a1);
+    EXPECT_EQ(formulaText(ws, t.row, t.col, Notation::A1), "=" + *a1);
+  }
+  for (const Typed& t : typed) {
+    SCOPED_TRACE(t.body);
+    EXPECT_EQ(ws.value(t.row, t.col), ref.value(t.row, t.col));
+  }
+}
+
 double fullConversion(std::string_view s) {
   double d = 0;
   std::string digits(s);
@@ -159,6 +205,76 @@ TEST(TypedFigures, ReadAsTheNearestDouble) {
     const auto d = plainNumber(t);
     ASSERT_TRUE(d) << t;
     EXPECT_EQ(*d, fullConversion(t)) << t;
+  }
+}
+
+}  // namespace
+}  // namespace sheet
+
+namespace sheet {
+namespace {
+
+// The length of a figure's shown text, worked out without the text, is the text's length:
+// figures of few and of many digits, tiny and huge, whole and not, and any bit pattern.
+TEST(ShownFigures, LengthIsTheLengthOfTheText) {
+  std::vector<double> values = {0.1,
+                                0.1 + 0.2,
+                                -5.5,
+                                1e15,
+                                1e15 - 1,
+                                123456789012345.0,
+                                1234567890123456.0,
+                                9.99999999999999e14,
+                                99999999999999.99,
+                                0.000123,
+                                1.5e-10,
+                                -1e-300,
+                                1e300,
+                                5e-324,
+                                9007199254740993.0,
+                                0.5,
+                                100,
+                                -0.0,
+                                std::numeric_limits<double>::infinity()};
+  std::mt19937_64 random(5);
+  std::uniform_int_distribution<int> exponent(-30, 30), digits(1, 17);
+  for (int i = 0; i < 20000; ++i) {
+    std::string t =
+        std::to_string(random() % 100000000000000000ull).substr(0, std::size_t(digits(random)));
+    t += "e" + std::to_string(exponent(random));
+    values.push_back(std::strtod(t.c_str(), nullptr));
+    const std::uint64_t bits = random();
+    double any;
+    std::memcpy(&any, &bits, sizeof any);
+    if (std::isfinite(any)) values.push_back(any);
+  }
+  for (double v : values) {
+    const CellValue c = CellValue::ofNumber(v);
+    ASSERT_EQ(displayLength(c), displayText(c).size()) << displayText(c);
+    ASSERT_LE(displayText(c).size(), displayLengthLimit(c)) << displayText(c);
+  }
+}
+
+// AutoFormat makes each column as wide as its longest shown value, whatever comes before or
+// after it in the column: figures, texts and formulas.
+TEST(ShownFigures, AutoFormatWidensEachColumnToItsLongestValue) {
+  const std::vector<std::vector<std::string>> columns = {
+      {"1", "12.3456789012345", "0.5", "-12.3456789012345", "7"},
+      {"0.0123456789012345", "0.123456789012345", "=B1*1000000", "99999999999999"},
+      {"-0.000000123456789012345", "0.00000123456789012345", "1e20", "x"},
+      {"Heading of some length", "123456789012345", "-0.1234"},
+  };
+  Workbook book("Book1");
+  Worksheet& ws = *book.sheet(0);
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    for (std::size_t r = 0; r < columns[c].size(); ++r)
+      ASSERT_TRUE(enterTyped(ws, int(r) + 1, int(c) + 1, columns[c][r], Notation::A1));
+  ASSERT_TRUE(applyAutoFormat(ws, Area{1, 1, 5, 4}, 11, AutoFormatParts{}));
+  for (std::size_t c = 0; c < columns.size(); ++c) {
+    std::size_t longest = 0;
+    for (std::size_t r = 0; r < columns[c].size(); ++r)
+      longest = std::max(longest, displayText(ws.value(int(r) + 1, int(c) + 1)).size());
+    EXPECT_DOUBLE_EQ(ws.columnWidth(int(c) + 1), double(longest) + 1.43) << c;
   }
 }
 
