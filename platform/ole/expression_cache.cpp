@@ -143,17 +143,22 @@ bool ShapeCache::matchShape(std::string_view text, const Entry& e) {
 }
 
 ShapeCache::Entry* ShapeCache::quickMatch(std::string_view text) {
-  // What followed the last text last time is the likeliest shape: reports repeat one
-  // sequence of calls for every cell.
-  Entry* const predicted = last_ ? last_->next : nullptr;
-  if (predicted && matchShape(text, *predicted)) return predicted;
+  // What followed the last text lately is the likeliest shape: reports repeat one sequence of
+  // calls for every cell, with a turn or two (a cell centred or not).
+  Entry* const first = last_ ? last_->next[0] : nullptr;
+  Entry* const second = last_ ? last_->next[1] : nullptr;
+  if (first && matchShape(text, *first)) return first;
+  if (second && matchShape(text, *second)) return second;
   for (Entry* e : recent_)
-    if (e && e != predicted && matchShape(text, *e)) return e;
+    if (e && e != first && e != second && matchShape(text, *e)) return e;
   return nullptr;
 }
 
 void ShapeCache::remember(Entry* e) {
-  if (last_) last_->next = e;
+  if (last_ && last_->next[0] != e) {
+    last_->next[1] = last_->next[0];
+    last_->next[0] = e;
+  }
   last_ = e;
   if (recent_[0] == e) return;
   // Most recently used first; the one pushed out is still in the table.
@@ -190,7 +195,7 @@ const Chain* ShapeCache::parse(std::string_view text) {
   }
   uncached_ = expr::parse(text);
   if (!uncached_) return nullptr;
-  Entry e{std::move(*uncached_), {}, {}, {}, nullptr};
+  Entry e{std::move(*uncached_), {}, {}, {}, {}};
   collectIntegers(e.chain, e.holes, e.holeValues);
   // Only a shape whose holes are exactly the parse's integer arguments, in order, is kept;
   // any other text is answered from its own parse.

@@ -31,8 +31,8 @@ class ShapeCache {
     std::vector<std::optional<Value>*> holeValues;
     // The shape's texts around its holes: one more than there are holes.
     std::vector<std::string> pieces;
-    // The shape asked for right after this one, last time.
-    Entry* next = nullptr;
+    // The two shapes last asked for right after this one, the latest first.
+    std::array<Entry*, 2> next{};
   };
   static constexpr std::size_t kMaxEntries = 512;
   struct ShapeHash {
