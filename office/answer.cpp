@@ -18,31 +18,35 @@ bool isDigit(char c) {
 std::int32_t answerNumber(std::string_view s) {
   std::size_t i = 0;
   while (i < s.size() && s[i] == ' ') ++i;
-  std::string body;
-  if (i < s.size() && s[i] == '-') {
-    body += '-';
-    ++i;
-  }
+  const std::size_t start = i;
+  if (i < s.size() && s[i] == '-') ++i;
   const std::size_t digitsStart = i;
-  while (i < s.size() && isDigit(s[i])) body += s[i++];
+  while (i < s.size() && isDigit(s[i])) ++i;
   if (i == digitsStart) return 0;
+  std::size_t comma = std::string_view::npos;
   if (i + 1 < s.size() && (s[i] == '.' || s[i] == ',') && isDigit(s[i + 1])) {
-    body += '.';
+    if (s[i] == ',') comma = i;
     ++i;
-    while (i < s.size() && isDigit(s[i])) body += s[i++];
+    while (i < s.size() && isDigit(s[i])) ++i;
   }
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     std::size_t j = i + 1;
-    std::string exponent = "e";
-    if (j < s.size() && (s[j] == '-' || s[j] == '+')) exponent += s[j++];
+    if (j < s.size() && (s[j] == '-' || s[j] == '+')) ++j;
     const std::size_t expDigits = j;
-    while (j < s.size() && isDigit(s[j])) exponent += s[j++];
-    if (j > expDigits) body += exponent;
+    while (j < s.size() && isDigit(s[j])) ++j;
+    if (j > expDigits) i = j;
+  }
+  // The number is read where it stands; only a decimal comma needs a copy with a point.
+  std::string_view body = s.substr(start, i - start);
+  std::string withPoint;
+  if (comma != std::string_view::npos) {
+    withPoint.assign(body);
+    withPoint[comma - start] = '.';
+    body = withPoint;
   }
   double value = 0.0;
   const auto [ptr, ec] = std::from_chars(body.data(), body.data() + body.size(), value);
   (void)ptr;
-  if (ec == std::errc::result_out_of_range) return 0;
   if (ec != std::errc()) return 0;
   return text::toLong(std::trunc(value));
 }

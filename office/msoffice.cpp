@@ -31,7 +31,17 @@ std::string_view withPrefix(const std::string& with, std::string_view property,
 }  // namespace
 
 ole::OleControl& MSOFFICECLASS::container() const {
-  return ole::oleControl(WINDOW, CONTROL);
+  // Every automation call asks for its control: the one found last serves while the window,
+  // the number and the count of released controls are those it was found for.
+  const std::uint64_t releases = ole::controlsReleased.load(std::memory_order_acquire);
+  if (!found_ || foundWindow_ != WINDOW || foundNumber_ != CONTROL ||
+      foundAfterReleases_ != releases) {
+    found_ = &ole::oleControl(WINDOW, CONTROL);
+    foundWindow_ = WINDOW;
+    foundNumber_ = CONTROL;
+    foundAfterReleases_ = releases;
+  }
+  return *found_;
 }
 
 std::int32_t MSOFFICECLASS::readNumber(std::string_view property) {
@@ -44,8 +54,8 @@ std::int32_t MSOFFICECLASS::readNumber(std::string_view property) {
 void MSOFFICECLASS::SENDCOMMAND(std::string_view oleCommand) {
   ole::ThreadLockRelease unlocked;
   std::string joined;
-  const std::string answer = container().getProperty(withPrefix(SWITH, oleCommand, joined));
-  (void)answerNumber(answer);
+  // A command's answer is dropped.
+  (void)container().getProperty(withPrefix(SWITH, oleCommand, joined));
 }
 
 void MSOFFICECLASS::SETPROPERTY(std::string_view property, std::string_view value) {

@@ -296,8 +296,6 @@ namespace {
 struct Controls {
   std::mutex mutex;
   std::map<std::pair<WindowHandle, std::int32_t>, std::unique_ptr<OleControl>> byKey;
-  // Counts the releases, so that a control found before one is looked up again.
-  std::atomic<std::uint64_t> generation{0};
 };
 
 // The control a thread found last: every automation call asks for its control again.
@@ -319,19 +317,19 @@ OleControl& oleControl(WindowHandle window, std::int32_t number) {
   Controls& c = controls();
   thread_local LastFound last;
   if (last.control && last.window == window && last.number == number &&
-      last.generation == c.generation.load(std::memory_order_acquire))
+      last.generation == controlsReleased.load(std::memory_order_acquire))
     return *last.control;
   std::lock_guard lock(c.mutex);
   auto& slot = c.byKey[{window, number}];
   if (!slot) slot = std::make_unique<OleControl>();
-  last = LastFound{window, number, c.generation.load(std::memory_order_relaxed), slot.get()};
+  last = LastFound{window, number, controlsReleased.load(std::memory_order_relaxed), slot.get()};
   return *slot;
 }
 
 void releaseControls(WindowHandle window) {
   Controls& c = controls();
   std::lock_guard lock(c.mutex);
-  c.generation.fetch_add(1, std::memory_order_release);
+  controlsReleased.fetch_add(1, std::memory_order_release);
   for (auto it = c.byKey.begin(); it != c.byKey.end();) {
     if (it->first.first == window) {
       it = c.byKey.erase(it);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 namespace text {
 
@@ -155,6 +156,25 @@ Scientific fifteenDigits(double value) {
   return s;
 }
 
+// A value of at most four decimals and 15 digits, as the integer of its units of the last
+// decimal and their count: the first such decimal that reads back as the value is its
+// 15-digit form, since 15-digit steps are wider than the value's own precision. Most figures
+// a table holds are of this kind, and this costs far less than the general conversion.
+struct ShortDecimal {
+  std::int64_t units = 0;
+  int decimals = 0;
+};
+
+std::optional<ShortDecimal> shortDecimal(double value) {
+  constexpr double kScale[] = {10.0, 100.0, 1000.0, 10000.0};
+  for (int k = 0; k < 4; ++k) {
+    const double units = std::nearbyint(value * kScale[k]);
+    if (std::fabs(units) >= 1e15) return std::nullopt;
+    if (units / kScale[k] == value) return ShortDecimal{static_cast<std::int64_t>(units), k + 1};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 NumberChars::NumberChars(double value) {
@@ -170,6 +190,25 @@ NumberChars::NumberChars(double value) {
   } else if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
     // A whole number of at most 15 digits is its own 15-digit form.
     out = std::to_chars(out, chars_ + sizeof chars_, static_cast<std::int64_t>(value)).ptr;
+  } else if (const auto decimal = shortDecimal(value)) {
+    if (decimal->units < 0) *out++ = '-';
+    char digits[24];
+    const char* end = std::to_chars(digits, digits + sizeof digits,
+                                    decimal->units < 0 ? -decimal->units : decimal->units)
+                          .ptr;
+    const std::size_t count = static_cast<std::size_t>(end - digits);
+    const std::size_t places = static_cast<std::size_t>(decimal->decimals);
+    if (count <= places) {
+      put("0.");
+      out = std::fill_n(out, places - count, '0');
+      put({digits, count});
+    } else {
+      put({digits, count - places});
+      *out++ = '.';
+      put({digits + count - places, places});
+    }
+    while (out[-1] == '0') --out;
+    if (out[-1] == '.') --out;
   } else {
     if (value < 0) *out++ = '-';
     const Scientific s = fifteenDigits(value);
