@@ -153,8 +153,7 @@ std::optional<ole::Result> ApplicationObject::invokeThrough(std::string_view m,
 }
 
 // "ActiveCell.FormulaR1C1 := ..." and "Selection.NumberFormat := ..." as the range object
-// would do them, with a range that lives for the call only: a range's writes never hand the
-// range itself out.
+// would do them, without one: a range's writes need only its sheet and area.
 std::optional<bool> ApplicationObject::putThrough(std::string_view m, const ole::Args& args,
                                                   std::string_view next, const ole::Args& nextArgs,
                                                   const ole::Value& value) {
@@ -166,8 +165,7 @@ std::optional<bool> ApplicationObject::putThrough(std::string_view m, const ole:
   const auto& ws = st.active->activeSheet();
   if (ws->chartSheet()) return std::nullopt;
   const Area a = m == "ACTIVECELL" ? Area::cell(ws->activeRow(), ws->activeCol()) : ws->selection();
-  RangeObject range(state_, st.active, ws, a);
-  return range.put(next, nextArgs, value);
+  return putRange(*ws, a, next, nextArgs, value);
 }
 
 bool ApplicationObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {

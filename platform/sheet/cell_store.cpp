@@ -52,6 +52,7 @@ Slot& CellStore::at(int row, int col) {
     settle(row);
     lastRowSlots_ = &rowFor(row);
     lastRow_ = row;
+    lastIndex_ = 0;
   }
   Row& r = *lastRowSlots_;
   if (r.empty() || r.back().col < col) {
@@ -60,14 +61,18 @@ Slot& CellStore::at(int row, int col) {
     if (r.size() == r.capacity()) r.reserve(r.empty() ? firstCapacity(row) : r.size() * 2);
     r.push_back(Slot{});
     r.back().col = std::uint16_t(col);
+    lastIndex_ = r.size() - 1;
     return r.back();
   }
-  if (r.back().col == col) return r.back();
-  const auto i = lowerBound(r, col) - r.begin();
+  // The cell found last, or the one after it, is mostly the one wanted again.
+  for (std::size_t i = lastIndex_; i < r.size() && i < lastIndex_ + 2; ++i)
+    if (r[i].col == col) return r[lastIndex_ = i];
+  const auto i = std::size_t(lowerBound(r, col) - r.begin());
+  lastIndex_ = i;
   if (r[i].col == col) return r[i];
   Slot s;
   s.col = std::uint16_t(col);
-  return *r.insert(r.begin() + i, s);
+  return *r.insert(r.begin() + std::ptrdiff_t(i), s);
 }
 
 void CellStore::erase(int row, int col) {

@@ -83,8 +83,9 @@ class CellStore {
 
   std::vector<std::unique_ptr<Block>> blocks_;
   int settled_ = 0;  // rows up to this one were trimmed after they were written
-  int lastRow_ = 0;  // the row `at` wrote last, and its slots
+  int lastRow_ = 0;  // the row `at` wrote last, its slots and where in them
   Row* lastRowSlots_ = nullptr;
+  std::size_t lastIndex_ = 0;
 };
 
 }  // namespace sheet

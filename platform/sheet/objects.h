@@ -94,7 +94,6 @@ class RangeObject : public ole::AutomationObject {
   ole::ObjectPtr range(const Area& a) const;
   bool isActiveSheet() const;
   ole::Result valueRead(bool asFormula, Notation notation);
-  bool enter(const ole::Value& value, Notation notation);
   ole::Result autoFormat(const ole::Args& args);
 
   // Reached as the Columns or Rows of a range.
@@ -105,6 +104,11 @@ class RangeObject : public ole::AutomationObject {
   std::shared_ptr<Worksheet> sheet_;
   Area area_;
 };
+
+// A property write to a range, which needs only the range's sheet and area: the application
+// puts a write to the active cell or the selection through it without making a range.
+bool putRange(Worksheet& ws, const Area& area, std::string_view member, const ole::Args& args,
+              const ole::Value& value);
 
 // Font and Interior of a range.
 class FontObject : public ole::AutomationObject {

@@ -37,6 +37,33 @@ bool allMerged(const Worksheet& ws, const Area& a, bool& none) {
   return covered == a.count();
 }
 
+bool enter(Worksheet& ws, const Area& area, const ole::Value& value, Notation notation) {
+  // A text is entered from the value itself; only other values are converted to one.
+  std::optional<std::string> converted;
+  const std::string* given = std::get_if<std::string>(&value.v);
+  if (!given) {
+    converted = textOf(value);
+    if (!converted) return false;
+    given = &*converted;
+  }
+  if (area.count() > Worksheet::kMaxStyledCells) return false;
+  std::string_view text = *given;
+  std::string shifted;
+  // A formula written into several cells is shifted to each, as a fill would.
+  if (!area.single() && !text.empty() && text.front() == '=' && notation == Notation::A1) {
+    const auto a1 = formula::canonical(text.substr(1));
+    if (!a1) return false;
+    shifted = std::string("=").append(formula::toR1C1(*a1, area.r1, area.c1));
+    text = shifted;
+    notation = Notation::R1C1;
+  }
+  if (!enterTyped(ws, area.r1, area.c1, text, notation)) return false;
+  for (int r = area.r1; r <= area.r2; ++r)
+    for (int c = area.c1; c <= area.c2; ++c)
+      if (r != area.r1 || c != area.c1) enterTyped(ws, r, c, text, notation);
+  return true;
+}
+
 }  // namespace
 
 ole::ObjectPtr RangeObject::range(const Area& a) const {
@@ -52,33 +79,6 @@ ole::Result RangeObject::valueRead(bool asFormula, Notation notation) {
   if (!area_.single()) return std::nullopt;
   if (asFormula) return ole::Value(formulaText(*sheet_, area_.r1, area_.c1, notation));
   return answer(sheet_->value(area_.r1, area_.c1));
-}
-
-bool RangeObject::enter(const ole::Value& value, Notation notation) {
-  // A text is entered from the value itself; only other values are converted to one.
-  std::optional<std::string> converted;
-  const std::string* given = std::get_if<std::string>(&value.v);
-  if (!given) {
-    converted = textOf(value);
-    if (!converted) return false;
-    given = &*converted;
-  }
-  if (area_.count() > Worksheet::kMaxStyledCells) return false;
-  std::string_view text = *given;
-  std::string shifted;
-  // A formula written into several cells is shifted to each, as a fill would.
-  if (!area_.single() && !text.empty() && text.front() == '=' && notation == Notation::A1) {
-    const auto a1 = formula::canonical(text.substr(1));
-    if (!a1) return false;
-    shifted = std::string("=").append(formula::toR1C1(*a1, area_.r1, area_.c1));
-    text = shifted;
-    notation = Notation::R1C1;
-  }
-  if (!enterTyped(*sheet_, area_.r1, area_.c1, text, notation)) return false;
-  for (int r = area_.r1; r <= area_.r2; ++r)
-    for (int c = area_.c1; c <= area_.c2; ++c)
-      if (r != area_.r1 || c != area_.c1) enterTyped(*sheet_, r, c, text, notation);
-  return true;
 }
 
 ole::Result RangeObject::autoFormat(const ole::Args& args) {
@@ -192,14 +192,19 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
 }
 
 bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Value& value) {
+  return putRange(*sheet_, area_, m, args, value);
+}
+
+bool putRange(Worksheet& ws, const Area& area, std::string_view m, const ole::Args& args,
+              const ole::Value& value) {
   if (!args.empty()) return false;
-  if (m == "VALUE" || m == "VALUE2" || m == "FORMULA") return enter(value, Notation::A1);
-  if (m == "FORMULAR1C1") return enter(value, Notation::R1C1);
+  if (m == "VALUE" || m == "VALUE2" || m == "FORMULA") return enter(ws, area, value, Notation::A1);
+  if (m == "FORMULAR1C1") return enter(ws, area, value, Notation::R1C1);
   if (m == "NUMBERFORMAT") {
     auto f = textOf(value);
     if (!f) return false;
     if (f->empty()) f = "General";
-    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::NumberFormat, 0, std::move(*f)});
+    ws.restyle(area, StyleEdit{StyleEdit::Member::NumberFormat, 0, std::move(*f)});
     return true;
   }
   if (m == "HORIZONTALALIGNMENT" || m == "VERTICALALIGNMENT") {
@@ -208,45 +213,45 @@ bool RangeObject::put(std::string_view m, const ole::Args& args, const ole::Valu
     if (m == "HORIZONTALALIGNMENT") {
       const auto h = halignFromCode(int(*code));
       if (!h) return false;
-      sheet_->restyle(area_, StyleEdit{StyleEdit::Member::HAlign, double(*h), {}});
+      ws.restyle(area, StyleEdit{StyleEdit::Member::HAlign, double(*h), {}});
     } else {
       const auto v = valignFromCode(int(*code));
       if (!v) return false;
-      sheet_->restyle(area_, StyleEdit{StyleEdit::Member::VAlign, double(*v), {}});
+      ws.restyle(area, StyleEdit{StyleEdit::Member::VAlign, double(*v), {}});
     }
     return true;
   }
   if (m == "LOCKED") {
     const auto t = truthOf(value);
     if (!t) return false;
-    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::Locked, double(*t), {}});
+    ws.restyle(area, StyleEdit{StyleEdit::Member::Locked, double(*t), {}});
     return true;
   }
   if (m == "WRAPTEXT") {
     const auto t = truthOf(value);
     if (!t) return false;
-    sheet_->restyle(area_, StyleEdit{StyleEdit::Member::Wrap, double(*t), {}});
+    ws.restyle(area, StyleEdit{StyleEdit::Member::Wrap, double(*t), {}});
     return true;
   }
   if (m == "MERGECELLS") {
     const auto t = truthOf(value);
     if (!t) return false;
     if (*t)
-      sheet_->merge(area_);
+      ws.merge(area);
     else
-      sheet_->unmerge(area_);
+      ws.unmerge(area);
     return true;
   }
   if (m == "COLUMNWIDTH") {
     const auto w = numberOf(value);
     if (!w || !(*w >= 0 && *w <= 255)) return false;
-    for (int c = area_.c1; c <= area_.c2; ++c) sheet_->setColumnWidth(c, *w);
+    for (int c = area.c1; c <= area.c2; ++c) ws.setColumnWidth(c, *w);
     return true;
   }
   if (m == "ROWHEIGHT") {
     const auto h = numberOf(value);
-    if (!h || !(*h >= 0 && *h <= 409.5) || area_.rows() > Worksheet::kMaxStyledCells) return false;
-    for (int r = area_.r1; r <= area_.r2; ++r) sheet_->setRowHeight(r, *h);
+    if (!h || !(*h >= 0 && *h <= 409.5) || area.rows() > Worksheet::kMaxStyledCells) return false;
+    for (int r = area.r1; r <= area.r2; ++r) ws.setRowHeight(r, *h);
     return true;
   }
   return false;

@@ -3,6 +3,7 @@
 #include <bit>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace sheet {
 
@@ -112,8 +113,21 @@ void StyleEdit::apply(Style& s) const {
 }
 
 std::uint32_t StyleTable::edited(std::uint32_t from, const StyleEdit& edit) {
-  for (std::size_t i = 0; i < knownCount_; ++i)
-    if (known_[i].from == from && known_[i].edit == edit) return known_[i].to;
+  // Cells are mostly styled by the same few edits in turn: the last two found are tried first.
+  const auto found = [&](std::size_t i) {
+    return i < knownCount_ && known_[i].from == from && known_[i].edit == edit;
+  };
+  if (found(lastFound_[0])) return known_[lastFound_[0]].to;
+  if (found(lastFound_[1])) {
+    std::swap(lastFound_[0], lastFound_[1]);
+    return known_[lastFound_[0]].to;
+  }
+  for (std::size_t i = 0; i < knownCount_; ++i) {
+    if (found(i)) {
+      lastFound_ = {i, lastFound_[0]};
+      return known_[i].to;
+    }
+  }
   const Style& before = styles_[from];
   Style s = before;
   edit.apply(s);
@@ -123,6 +137,7 @@ std::uint32_t StyleTable::edited(std::uint32_t from, const StyleEdit& edit) {
   k.from = from;
   k.to = to;
   k.edit = edit;
+  lastFound_ = {nextKnown_, lastFound_[0]};
   nextKnown_ = (nextKnown_ + 1) % known_.size();
   if (knownCount_ < known_.size()) ++knownCount_;
   return to;

@@ -116,6 +116,7 @@ class StyleTable {
   };
   std::array<KnownEdit, 16> known_{};
   std::size_t knownCount_ = 0, nextKnown_ = 0;
+  std::array<std::size_t, 2> lastFound_{};
 
   std::vector<Style> styles_;
   std::unordered_multimap<std::size_t, std::uint32_t> index_;
