@@ -1,5 +1,6 @@
 #include "platform/sheet/args.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/sheet/cell_value.h"
@@ -29,6 +30,13 @@ std::optional<double> numberOf(const ole::Value& v) {
   if (const auto* i = std::get_if<std::int64_t>(&v.v)) return double(*i);
   if (const auto* d = std::get_if<double>(&v.v)) return *d;
   if (const auto* s = std::get_if<std::string>(&v.v)) {
+    // Codes and counts are mostly given as a few digits.
+    if (!s->empty() && s->size() <= 9 &&
+        std::all_of(s->begin(), s->end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      std::int64_t n = 0;
+      for (const char c : *s) n = n * 10 + (c - '0');
+      return double(n);
+    }
     if (const auto t = truthWord(*s)) return *t ? -1.0 : 0.0;
     return plainNumber(*s);
   }

@@ -131,15 +131,30 @@ std::string displayText(const CellValue& v) {
 std::size_t displayLength(const CellValue& v) {
   if (v.kind == CellValue::Kind::Text) return v.text.size();
   if (v.kind != CellValue::Kind::Number || !std::isnormal(v.number)) return displayText(v).size();
+  const std::size_t negative = std::signbit(v.number) ? 1 : 0;
+  // A figure that is, as the multiplication rounds, a whole number of units of a small power
+  // of ten lies within that rounding of the decimal, so the decimal is its 15-digit rounding.
+  static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  const double a = std::fabs(v.number);
+  for (int places = 0; places < int(std::size(kScales)); ++places) {
+    const double units = a * kScales[places];
+    if (units >= 1e15) break;
+    if (units != std::trunc(units)) continue;
+    auto whole = std::uint64_t(units);
+    int shown = places;
+    while (shown > 0 && whole % 10 == 0) whole /= 10, --shown;
+    int digits = 1;
+    for (std::uint64_t rest = whole / 10; rest; rest /= 10) ++digits;
+    const int length = shown == 0 ? digits : digits > shown ? digits + 1 : 2 + shown;
+    return negative + std::size_t(length);
+  }
   // The shortest digits that read back as the figure are, when there are at most 15 of them,
   // the digits of its 15-digit rounding too, which is what the text shows: 15-digit decimals
   // lie further apart than a normal double's rounding error.
   char buf[40];
   const char* const end =
       std::to_chars(buf, buf + sizeof buf, v.number, std::chars_format::scientific).ptr;
-  const char* p = buf;
-  const std::size_t sign = *p == '-' ? 1 : 0;
-  p += sign;
+  const char* p = buf + negative;
   int digits = 0;
   for (; p < end && *p != 'e'; ++p) digits += *p != '.';
   if (digits > 15 || p == end) return displayText(v).size();
@@ -150,7 +165,7 @@ std::size_t displayLength(const CellValue& v) {
   const int length = pointAfter <= 0        ? 2 - pointAfter + digits
                      : pointAfter >= digits ? pointAfter
                                             : digits + 1;
-  return sign + std::size_t(length);
+  return negative + std::size_t(length);
 }
 
 std::size_t displayLengthLimit(const CellValue& v) {
