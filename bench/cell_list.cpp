@@ -1,18 +1,20 @@
 #include "bench/cell_list.h"
 
-#include <zip.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
-#include <memory>
 #include <optional>
 #include <pugixml.hpp>
 #include <vector>
+
+#include "platform/sheet/read/cell_ref.h"
+#include "platform/sheet/read/zip_archive.h"
 
 namespace bench {
 namespace {
@@ -108,18 +110,6 @@ enum Tag : char {
 
 // ---- reading the workbook ----
 
-std::optional<std::string> part(zip_t* z, const char* name) {
-  zip_stat_t st;
-  if (zip_stat(z, name, 0, &st) != 0) return std::nullopt;
-  std::string bytes(st.size, '\0');
-  zip_file_t* f = zip_fopen(z, name, 0);
-  if (!f) return std::nullopt;
-  const zip_int64_t got = zip_fread(f, bytes.data(), st.size);
-  zip_fclose(f);
-  if (got != zip_int64_t(st.size)) return std::nullopt;
-  return bytes;
-}
-
 // 0xRRGGBB with bit 24 set when the element names an explicit colour.
 std::uint32_t colorOf(const pugi::xml_node& n) {
   const char* rgb = n.attribute("rgb").value();
@@ -207,21 +197,6 @@ void listFormats(const pugi::xml_node& sheet, Out& out) {
   }
 }
 
-// "AB12" as 0-based row and column.
-bool cellPosition(std::string_view ref, std::uint32_t& row, std::uint32_t& col) {
-  std::size_t i = 0;
-  std::uint32_t c = 0, r = 0;
-  for (; i < ref.size() && ref[i] >= 'A' && ref[i] <= 'Z'; ++i) c = c * 26 + (ref[i] - 'A' + 1);
-  if (i == 0 || i == ref.size()) return false;
-  for (; i < ref.size(); ++i) {
-    if (ref[i] < '0' || ref[i] > '9') return false;
-    r = r * 10 + (ref[i] - '0');
-  }
-  if (r == 0) return false;
-  row = r - 1, col = c - 1;
-  return true;
-}
-
 // The inline or plain text of a cell: every <t> under <is>, joined.
 std::string inlineText(const pugi::xml_node& c) {
   std::string s;
@@ -243,11 +218,12 @@ bool listCells(const pugi::xml_node& ws, Out& out, std::string& error) {
   }
   for (auto row : ws.child("sheetData").children("row")) {
     for (auto c : row.children("c")) {
-      std::uint32_t r = 0, col = 0;
-      if (!cellPosition(c.attribute("r").value(), r, col)) {
+      const auto at = sheetread::parseCellRef(c.attribute("r").value());
+      if (!at) {
         error = std::string("a cell without a usable reference: ") + c.attribute("r").value();
         return false;
       }
+      const auto r = std::uint32_t(at->row - 1), col = std::uint32_t(at->col - 1);
       const std::uint32_t fmt = c.attribute("s").as_uint();
       const std::string_view type = c.attribute("t").value();
       const pugi::xml_node f = c.child("f");
@@ -331,14 +307,17 @@ lxw_format* makeFormat(lxw_workbook* wb, In& in, std::string& scratch) {
 }  // namespace
 
 bool saveCellList(const std::string& xlsx, const std::string& list, std::string& error) {
-  int err = 0;
-  std::unique_ptr<zip_t, void (*)(zip_t*)> z(zip_open(xlsx.c_str(), ZIP_RDONLY, &err),
-                                             [](zip_t* p) {
-                                               if (p) zip_discard(p);
-                                             });
-  if (!z) return error = "cannot open " + xlsx, false;
-  const auto styles = part(z.get(), "xl/styles.xml");
-  const auto sheet = part(z.get(), "xl/worksheets/sheet1.xml");
+  std::ifstream file(xlsx, std::ios::binary);
+  if (!file) return error = "cannot open " + xlsx, false;
+  const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+  std::optional<std::string> styles, sheet;
+  try {
+    const sheetread::ZipArchive package(bytes);
+    styles = package.read("xl/styles.xml");
+    sheet = package.read("xl/worksheets/sheet1.xml");
+  } catch (const sheetread::ZipError& e) {
+    return error = xlsx + ": " + e.reason, false;
+  }
   if (!styles || !sheet) return error = xlsx + " has no styles or no first worksheet", false;
   pugi::xml_document stylesDoc, sheetDoc;
   if (!stylesDoc.load_buffer(styles->data(), styles->size()) ||
