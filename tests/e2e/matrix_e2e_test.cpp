@@ -17,6 +17,9 @@
 #ifndef ORVEX01_PATH
 #error "the build names the orvex01 program"
 #endif
+#ifndef NO_LINK_LIBRARY
+#error "the build names the library that takes hard links away"
+#endif
 #ifndef MATRIX_DATA_DIR
 #error "the build names the folder of the matrix workbooks"
 #endif
@@ -30,6 +33,11 @@ using sheetread::CellData;
 
 std::string ansi(const char* utf8) {
   return text::ansi(utf8);
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 demo::MatrixValue content(std::int16_t ingredient, std::int16_t nutrient, double valor) {
@@ -63,11 +71,19 @@ class MatrixE2eTest : public ::testing::Test {
     ASSERT_TRUE(demo::writeTables(fixture(), error)) << error;
   }
   // One run of orvex01 for `reporte`, with no terminal to answer the "Stop" box.
-  int run(int reporte, const std::string& planilla, std::string& out) {
+  // `before` goes in front of the command: variables, a preload, a limit.
+  int run(int reporte, const std::string& planilla, std::string& out,
+          const std::string& before = {}) {
     std::ofstream("velm.ini", std::ios::binary | std::ios::trunc)
         << "[parametros]\r\nreporte=" << reporte << "\r\nplanilla=" << planilla << "\r\n";
-    return e2e::runCommand(
-        "XDG_CONFIG_HOME=\"$PWD/config\" " + std::string(ORVEX01_PATH) + " </dev/null 2>&1", &out);
+    return e2e::runCommand("XDG_CONFIG_HOME=\"$PWD/config\" " + before + std::string(ORVEX01_PATH) +
+                               " </dev/null 2>&1",
+                           &out);
+  }
+  // A preload for orvex01; a sanitizer build's runtime would otherwise refuse it.
+  static std::string preload(const char* library) {
+    return "ASAN_OPTIONS=\"$ASAN_OPTIONS:verify_asan_link_order=0\" LD_PRELOAD=" +
+           std::string(library) + " ";
   }
 
   e2e::TempFolder folder{"matrix"};
@@ -198,6 +214,30 @@ TEST_F(MatrixE2eTest, MissingWorkbooksLeaveEveryTableFileAsItWas) {
   for (const auto& [name, bytes] : before) {
     ASSERT_TRUE(after.count(name)) << name;
     EXPECT_TRUE(after.at(name) == bytes) << name << " changed";
+  }
+}
+
+// A file system without hard links, and one that cannot refuse to replace in a rename either:
+// the report still takes the first free name and a missing table is still created, neither
+// ever over a file that is there, and no temporary file is left.
+TEST_F(MatrixE2eTest, WithoutHardLinksFilesAreStillCreatedNeverOverAnother) {
+  for (const char* also : {"", "ORVEX_NO_RENAME_NOREPLACE=1 "}) {
+    SCOPED_TRACE(also);
+    e2e::TempFolder sub{"nolink"};
+    writeData();
+    std::filesystem::remove("PARAMETR.TPS");
+    std::ofstream("Book1.xlsx") << "not ours";
+    std::string out;
+    ASSERT_EQ(run(91, "", out, also + preload(NO_LINK_LIBRARY)), 0) << out;
+    EXPECT_EQ(slurp("Book1.xlsx"), "not ours");
+    std::string why;
+    const auto book = e2e::readWithOurReader("Book2.xlsx", why);
+    ASSERT_TRUE(book) << why << "\n" << out;
+    EXPECT_EQ(book->at("A1").text, "MATRIZ NUTRICIONAL");
+    EXPECT_TRUE(matrix_test::tableFiles().count("PARAMETR.TPS")) << out;
+    for (const auto& e : std::filesystem::directory_iterator(".")) {
+      EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
   }
 }
 
