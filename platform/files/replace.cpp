@@ -96,10 +96,11 @@ int copyNew(const std::string& from, const std::string& to) {
     for (ssize_t done = 0; !err && done < n;) {
       const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
-      if (w <= 0)
+      if (w <= 0) {
         err = w == 0 ? EIO : errno;
-      else
+      } else {
         done += w;
+      }
     }
   }
   if (!err && ::fsync(out) != 0) err = errno;
