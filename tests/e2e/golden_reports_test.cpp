@@ -10,6 +10,7 @@
 
 #include "reports/word/conventions.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 #include "tools/demo_content.h"
 
 #ifndef ORVEX01_PATH
@@ -47,7 +48,7 @@ class GoldenReports : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenReports, TheDemoReportIsUnchanged) {
   const Golden& g = GetParam();
-  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"/usr/bin/python3"}));
   e2e::TempFolder folder("golden_report");
   std::string error;
   ASSERT_TRUE(demo::writeTables(demo::demoDataSet(), error)) << error;
@@ -60,7 +61,7 @@ TEST_P(GoldenReports, TheDemoReportIsUnchanged) {
   const int status = e2e::runCommand("/usr/bin/python3 " + quoted(g.dumper) + " " +
                                          quoted(folder.path() + "/" + g.produced) + " 2>&1",
                                      &dump);
-  if (status == 77) GTEST_SKIP() << dump;
+  if (status == 77) ORVEX_REQUIRE_TOOLS(dump);
   ASSERT_EQ(status, 0) << dump;
   replaceAll(dump, reports::word::pictured(static_cast<double>(day), "D6"), "<today>");
   EXPECT_EQ(dump, fileText(g.golden));

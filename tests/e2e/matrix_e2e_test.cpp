@@ -12,6 +12,7 @@
 #include "platform/text/cp1252.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/reports/data/matrix_fixture.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 #ifndef ORVEX01_PATH
@@ -106,7 +107,8 @@ TEST_F(MatrixE2eTest, ExportedMatrixReadsBackAndImportsItsComputedValues) {
   EXPECT_EQ(ours->at("D6").formula, "D5*0.05");
 
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-  if (styled) {
+  ORVEX_REQUIRE_READ(styled, why);
+  {
     ASSERT_TRUE(why.empty()) << why;
     for (const char* ref : {"A5", "B5", "C2", "C4", "C5", "C7"}) {
       ASSERT_TRUE(styled->cells.count(ref)) << ref << " missing for openpyxl";
