@@ -180,8 +180,15 @@ TEST_F(MatrixE2eTest, MatrixWorkbookOfLibreOfficeAsXlsAndXlsx) {
     }
     EXPECT_EQ(values.size(), fixture().matrix.size() + added.size());
 
-    // Run again: the ingredients are refused as duplicates and no value is attached.
+    EXPECT_NE(out.find("Matrix workbook import: Records added: "), std::string::npos) << out;
+
+    // Run again: the ingredients are refused as duplicates and no value is attached; the
+    // messages say which row of the workbook each refusal is about.
     ASSERT_EQ(run(93, "", out), 0) << out;
+    EXPECT_NE(out.find("(cell A4, ingredient 2004): "), std::string::npos) << out;
+    EXPECT_NE(out.find("Matrix workbook import: Records added: 0, changed: 0, refused: "),
+              std::string::npos)
+        << out;
     EXPECT_EQ(matrix_test::ingredients(), ingredients);
     EXPECT_EQ(matrix_test::values(), values);
   }
