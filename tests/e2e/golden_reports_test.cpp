@@ -1,4 +1,4 @@
-// The solution workbook and document of the demo data set, dumped by independent readers
+// The solution workbook and document of the first demo data set, dumped by independent readers
 // (openpyxl, python-docx), against the dumps kept in tests/e2e/golden: a change to the report
 // code must not change these files. Today's date in the document reads "<today>" in the dump.
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ TEST_P(GoldenReports, TheDemoReportIsUnchanged) {
   ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"/usr/bin/python3"}));
   e2e::TempFolder folder("golden_report");
   std::string error;
-  ASSERT_TRUE(demo::writeTables(demo::demoDataSet(), error)) << error;
+  ASSERT_TRUE(demo::writeTables(demo::firstDemoDataSet(), error)) << error;
   ASSERT_TRUE(demo::writeVelmIni(".", g.reporte, error)) << error;
   const std::int64_t day = reports::word::today();
   std::string out;
