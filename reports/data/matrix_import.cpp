@@ -1,5 +1,6 @@
 #include "reports/data/matrix_import.h"
 
+#include "platform/classlib/error_class.h"
 #include "platform/files/table_file.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -20,6 +21,33 @@ std::string code(std::int16_t c) {
 }
 
 }  // namespace
+
+// The place is the innermost procedure name while a write runs, so the table objects' messages
+// carry it.
+class MatrixImport::Place {
+ public:
+  explicit Place(const MatrixImport& import) : named_(!import.place_.empty()) {
+    if (named_) classlib::globalErrors().setProcedureName(import.place_);
+  }
+  ~Place() {
+    if (named_) classlib::globalErrors().setProcedureName();
+  }
+  Place(const Place&) = delete;
+  Place& operator=(const Place&) = delete;
+
+ private:
+  bool named_;
+};
+
+bool MatrixImport::counted(bool stored, bool existed) {
+  ++(stored ? (existed ? changed_ : added_) : refused_);
+  return stored;
+}
+
+std::string MatrixImport::summary() const {
+  return "Records added: " + std::to_string(added_) + ", changed: " + std::to_string(changed_) +
+         ", refused: " + std::to_string(refused_) + ".";
+}
 
 MatrixImport::MatrixImport(const ReportTables& tables, std::int16_t complex, ImportWarning warn)
     : t_(tables), complex_(complex), warn_(std::move(warn)) {}
@@ -118,12 +146,13 @@ void MatrixImport::stop(const std::string& why) {
 }
 
 void MatrixImport::nameNutrient(std::int16_t c, std::string_view name) {
+  const Place here(*this);
   const auto& nut = t_.nutrientes;
   nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
   if (nut->fetch(NUT::KCODIGO) == kLevelBenign) {
     NUT::NOMBRE.set(nut.buffer(), name);
-    if (stored(nut.manager(), nut->update())) known_.insert(c);
+    if (counted(stored(nut.manager(), nut->update()), true)) known_.insert(c);
     return;
   }
   nut->file()->clear();
@@ -131,10 +160,11 @@ void MatrixImport::nameNutrient(std::int16_t c, std::string_view name) {
   NUT::NOMBRE.set(nut.buffer(), name);
   // The record carries its code from the start: numbering it first and renumbering it after
   // would, after a refused insert, renumber whatever nutrient the buffer then held.
-  if (stored(nut.manager(), nut->insertAsGiven())) known_.insert(c);
+  if (counted(stored(nut.manager(), nut->insertAsGiven()), false)) known_.insert(c);
 }
 
 void MatrixImport::addNutrient(std::int16_t c, std::string_view name) {
+  const Place here(*this);
   const auto& nut = t_.nutrientes;
   nut->file()->clear();
   NUT::CODIGO.set(nut.buffer(), c);
@@ -146,11 +176,12 @@ void MatrixImport::addNutrient(std::int16_t c, std::string_view name) {
   NUT::CODIGO.set(nut.buffer(), c);
   NUT::NOMBRE.set(nut.buffer(), name);
   (void)NUT::SENSIBILIDAD.set(nut.buffer(), 1.0);
-  if (stored(nut.manager(), nut->insertAsGiven())) known_.insert(c);
+  if (counted(stored(nut.manager(), nut->insertAsGiven()), false)) known_.insert(c);
 }
 
 bool MatrixImport::storeIngredient(std::int16_t c, std::string_view name,
                                    std::optional<double> precio) {
+  const Place here(*this);
   const auto& ing = t_.ingredientes;
   ing->file()->clear();
   ING::COMPLEJO.set(ing.buffer(), complex_);
@@ -163,17 +194,18 @@ bool MatrixImport::storeIngredient(std::int16_t c, std::string_view name,
   }
   if (!text::clip(name).empty()) ING::NOMBRE.set(ing.buffer(), name);
   if (precio && !ING::PRECIO.set(ing.buffer(), *precio)) {
-    warn_("The price " + text::numberText(*precio) + " of ingredient " + code(c) +
-          " does not fit: the ingredient keeps its price.");
+    warn_((place_.empty() ? "" : place_ + ": ") + "the price " + text::numberText(*precio) +
+          " of ingredient " + code(c) + " does not fit: the ingredient keeps its price.");
   }
-  if (found) return stored(ing.manager(), ing->update());
+  if (found) return counted(stored(ing.manager(), ing->update()), true);
   ING::TIPO.set(ing.buffer(), 1);
   ING::UNIDAD.set(ing.buffer(), "K");
   ING::DISPONIBLE.set(ing.buffer(), 1);
-  return stored(ing.manager(), ing->insert());
+  return counted(stored(ing.manager(), ing->insert()), false);
 }
 
 bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
+  const Place here(*this);
   const auto& ing = t_.ingredientes;
   std::string name(read);
   ing->file()->clear();
@@ -193,7 +225,7 @@ bool MatrixImport::addIngredient(std::int16_t c, std::string_view read) {
   ING::TIPO.set(ing.buffer(), 1);
   (void)ING::SENSIBILIDAD.set(ing.buffer(), 1);
   ING::DISPONIBLE.set(ing.buffer(), 1);
-  return stored(ing.manager(), ing->insert());
+  return counted(stored(ing.manager(), ing->insert()), false);
 }
 
 bool MatrixImport::hasNutrient(std::int16_t c) {
@@ -211,7 +243,8 @@ bool MatrixImport::nutrientExists(std::int16_t c) {
   if (missing_.count(c)) return false;
   if (hasNutrient(c)) return true;
   missing_.insert(c);
-  warn_("There is no nutrient " + code(c) + ": its values were not imported.");
+  warn_((place_.empty() ? "" : place_ + ": ") + "there is no nutrient " + code(c) +
+        ": its values were not imported.");
   return false;
 }
 
@@ -224,20 +257,22 @@ void MatrixImport::prepareValue(std::int16_t ingredient, std::int16_t nutrient) 
 }
 
 bool MatrixImport::storeValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
-  if (!nutrientExists(nutrient)) return false;
+  if (!nutrientExists(nutrient)) return counted(false, false);
+  const Place here(*this);
   const auto& in = t_.ingNut;
   prepareValue(ingredient, nutrient);
   const bool found = in->fetch(I_N::KINGREDIENTE) == kLevelBenign;
   I_N::VALOR.set(in.buffer(), valor);
-  return stored(in.manager(), found ? in->update() : in->insert());
+  return counted(stored(in.manager(), found ? in->update() : in->insert()), found);
 }
 
 bool MatrixImport::addValue(std::int16_t ingredient, std::int16_t nutrient, double valor) {
-  if (!nutrientExists(nutrient)) return false;
+  if (!nutrientExists(nutrient)) return counted(false, false);
+  const Place here(*this);
   const auto& in = t_.ingNut;
   prepareValue(ingredient, nutrient);
   I_N::VALOR.set(in.buffer(), valor);
-  return stored(in.manager(), in->insert());
+  return counted(stored(in.manager(), in->insert()), false);
 }
 
 }  // namespace reports::data

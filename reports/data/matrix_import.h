@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/classlib/file_manager.h"
@@ -77,7 +78,18 @@ class MatrixImport {
   // The content as a new record only.
   bool addValue(std::int16_t ingredient, std::int16_t nutrient, double valor);
 
+  // Where the next writes come from ("cell D14, ingredient 12, nutrient 3"): the tables'
+  // messages about them name it, since their own texts name only fields and keys.
+  void at(std::string place) { place_ = std::move(place); }
+  // A cell of the workbook left out before it reached the tables; counted as refused.
+  void leftOut() { ++refused_; }
+  // One line for the end of the import: records added, changed and refused.
+  std::string summary() const;
+
  private:
+  class Place;
+  // Counts a write by its outcome; true when it was stored.
+  bool counted(bool stored, bool existed);
   bool nutrientExists(std::int16_t code);
   // True when the write (whose result level is `level`) stored the record; false when the
   // record was refused; throws WriteFailed when the batch was lost.
@@ -97,6 +109,8 @@ class MatrixImport {
   std::set<std::int16_t> missing_;  // nutrient codes found missing (warned once)
   std::size_t written_ = 0;         // batches of order() written out, from the first
   bool open_ = false;               // batches started and not all ended
+  std::string place_;
+  int added_ = 0, changed_ = 0, refused_ = 0;
 };
 
 }  // namespace reports::data

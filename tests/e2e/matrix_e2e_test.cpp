@@ -19,6 +19,7 @@
 #include "platform/text/cp1252.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/reports/data/matrix_fixture.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 #ifndef ORVEX01_PATH
@@ -242,7 +243,8 @@ TEST_F(MatrixE2eTest, ExportedMatrixReadsBackAndImportsItsComputedValues) {
   EXPECT_EQ(ours->at("D6").formula, "D5*0.05");
 
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-  if (styled) {
+  ORVEX_REQUIRE_READ(styled, why);
+  {
     ASSERT_TRUE(why.empty()) << why;
     for (const char* ref : {"A5", "B5", "C2", "C4", "C5", "C7"}) {
       ASSERT_TRUE(styled->cells.count(ref)) << ref << " missing for openpyxl";
@@ -314,8 +316,15 @@ TEST_F(MatrixE2eTest, MatrixWorkbookOfLibreOfficeAsXlsAndXlsx) {
     }
     EXPECT_EQ(values.size(), fixture().matrix.size() + added.size());
 
-    // Run again: the ingredients are refused as duplicates and no value is attached.
+    EXPECT_NE(out.find("Matrix workbook import: Records added: "), std::string::npos) << out;
+
+    // Run again: the ingredients are refused as duplicates and no value is attached; the
+    // messages say which row of the workbook each refusal is about.
     ASSERT_EQ(run(93, "", out), 0) << out;
+    EXPECT_NE(out.find("(cell A4, ingredient 2004): "), std::string::npos) << out;
+    EXPECT_NE(out.find("Matrix workbook import: Records added: 0, changed: 0, refused: "),
+              std::string::npos)
+        << out;
     EXPECT_EQ(matrix_test::ingredients(), ingredients);
     EXPECT_EQ(matrix_test::values(), values);
   }
