@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -53,6 +54,18 @@ std::string numberAnswer(double value) {
   return std::string(shortest, end);
 }
 
+// A value read to be stored elsewhere ("ActiveCell.Value", "Range(...).Value") must keep every
+// digit; other numbers (sizes, margins) answer in the 15 digits automation gives them.
+bool exactValue(std::string_view expression) {
+  expression = text::clip(expression);
+  constexpr std::string_view kValue = ".value";
+  if (expression.size() < kValue.size()) return false;
+  const std::string_view tail = expression.substr(expression.size() - kValue.size());
+  for (std::size_t i = 0; i < kValue.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(tail[i])) != kValue[i]) return false;
+  return true;
+}
+
 }  // namespace
 
 // The texts are copied only when kept: a program run makes hundreds of thousands of calls.
@@ -98,7 +111,7 @@ std::string OleControl::getProperty(std::string_view expression) {
   } else {
     const expr::Chain* chain = shapes_.parse(expression);
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
-    answer = result ? answerText(*result) : std::string(kGetFailed);
+    answer = result ? answerText(*result, exactValue(expression)) : std::string(kGetFailed);
     lastGetFailed_ = !result;
   }
   record(CallKind::Read, expression, {}, answer);
@@ -275,11 +288,11 @@ const Args* OleControl::arguments(const expr::Step& step, int depth, Args& out) 
   return &out;
 }
 
-std::string OleControl::answerText(const Value& value) {
+std::string OleControl::answerText(const Value& value, bool exact) {
   // Booleans answer as automation's numbers (-1 and 0), so that a read taken as a number
   // sees true as -1, the way the callers test it.
   if (const bool* b = std::get_if<bool>(&value.v)) return *b ? "-1" : "0";
-  if (const double* d = std::get_if<double>(&value.v)) return numberAnswer(*d);
+  if (const double* d = std::get_if<double>(&value.v); d && exact) return numberAnswer(*d);
   if (value.isObject()) return value.object() ? handleFor(value.object()) : std::string();
   return value.text();
 }

@@ -71,7 +71,8 @@ class OleControl {
   Args& scratch(int depth, int which) {
     return argLists_[std::size_t(2 * std::clamp(depth, 0, expr::kMaxNesting + 1) + which)];
   }
-  std::string answerText(const Value& value);
+  // `exact`: a number answers in a text that reads back as the number itself.
+  std::string answerText(const Value& value, bool exact = false);
   std::string handleFor(const ObjectPtr& object);
   void dropHandles();
   void record(CallKind kind, std::string_view text, std::string_view value,

@@ -51,9 +51,6 @@ TEST(XlsxCells, EachCellTypeGivesItsValue) {
        {{2, 3, Kind::Text, 0, text::ansi("Maíz")},
         {2, 4, Kind::Text, 0, "  "},
         {2, 5, Kind::Text, 0, "uno"}}},
-      {"shared string index outside the table",
-       R"(<row r="1"><c r="A1" t="s"><v>9</v></c><c r="B1" t="s"><v>-1</v></c><c r="C1" t="s"><v>x</v></c></row>)",
-       {}},
       {"inline string",
        R"(<row r="1"><c r="A1" t="inlineStr"><is><t>en l&#237;nea &amp; &lt;m&gt;</t></is></c></row>)",
        {{1, 1, Kind::Text, 0, text::ansi("en línea & <m>")}}},
@@ -188,6 +185,12 @@ TEST(XlsxWorkbook, RefusedPackagesSayWhy) {
       {"a row off the sheet", xlsxOf({{"A", R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)"}}),
        "\"A1048577\" is not on the sheet"},
       {"row 0", xlsxOf({{"A", R"(<row r="0"><c><v>1</v></c></row>)"}}), "a row number"},
+      {"a shared string past the table",
+       xlsxOf({{"A", R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)"}}, "<si><t>a</t></si>"),
+       "refers to shared string 9"},
+      {"a shared string index that is no index",
+       xlsxOf({{"A", R"(<row r="1"><c r="A1" t="s"><v>-1</v></c></row>)"}}, "<si><t>a</t></si>"),
+       "refers to shared string \"-1\""},
       {"a shared string without a table",
        [] {
          Parts p = xlsxParts({{"A", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"}});
