@@ -229,7 +229,8 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
 }
 
 // A type no file here can draw is refused with its reason; so is a secondary axis on a
-// 3-D chart. The chart keeps what it had.
+// 3-D chart. The chart keeps what it had. Only charts that set series one behind another
+// have a series axis, and a chart turned 3-D draws every series on its one axis.
 TEST_F(ChartFileTest, UndrawableTypesAndAxesAreRefusedWithTheirReason) {
   std::ostringstream err;
   auto* old = std::cerr.rdbuf(err.rdbuf());
@@ -242,6 +243,13 @@ TEST_F(ChartFileTest, UndrawableTypesAndAxesAreRefusedWithTheirReason) {
   EXPECT_NE(err.str().find("ChartType := 15: bubble charts are not drawn"), std::string::npos)
       << err.str();
   EXPECT_NE(err.str().find("AxisGroup := 2: only flat"), std::string::npos) << err.str();
+  EXPECT_EQ(answer(excel.GETPROPERTY("ActiveChart.Axes(3,1).AxisTitle.Text")), "Crop");
+
+  chart(51, "Flat");
+  EXPECT_EQ(answer(excel.GETPROPERTY("ActiveChart.Axes(3,1).HasTitle")), "GetPropertyFailed");
+  excel.LOCATESERIE(2, 2);
+  excel.SETPROPERTY("ActiveChart.ChartType", "54");
+  EXPECT_EQ(answer(excel.GETPROPERTY("ActiveChart.SeriesCollection(2).AxisGroup")), "1");
 }
 
 }  // namespace
