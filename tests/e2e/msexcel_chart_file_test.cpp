@@ -50,11 +50,15 @@ for name in sorted(n for n in z.namelist() if n.startswith("xl/charts/chart")):
         elif tag.endswith("Ax"):
             axes.append("%s:%s:%s:%s:%s" % (tag, val(g, "axPos"), val(g, "delete"),
                                             text(g.find(C + "title")), val(g, "crosses")))
+    labels = plot.find(".//" + C + "dLbls")
     print(text(chart.find(C + "title")), "|", " ".join(groups), "|", " ".join(axes), "|",
-          "area", colours(root.find(C + "spPr")), "plot", colours(plot.find(C + "spPr")))
+          "area", colours(root.find(C + "spPr")), "plot", colours(plot.find(C + "spPr")),
+          "| values shown", val(labels, "showVal") if labels is not None else "-",
+          "table", "yes" if plot.find(C + "dTable") is not None else "no")
 wb = openpyxl.load_workbook(sys.argv[1])
-for s in wb.chartsheets:
-    print("openpyxl", s.title, " ".join(c.tagname for c in s._charts))
+for s in wb.chartsheets + wb.worksheets:
+    for c in s._charts:
+        print("openpyxl", s.title, c.tagname)
 )PY";
 
 // What LibreOffice made of each chart, from the OpenDocument file it converted the workbook
@@ -118,12 +122,13 @@ class ChartFileTest : public ::testing::Test {
     ole::shutdownServers();
   }
 
-  // A chart of the table on a chart sheet of its own, titled with the sheet's name.
-  void chart(std::int16_t type, const char* sheet) {
+  // A chart of the table on a chart sheet of its own, titled with the sheet's name, or on the
+  // data's sheet with the title given.
+  void chart(std::int16_t type, const char* sheet, const char* title = nullptr) {
     excel.SELECTSHEETBYNAME("Data");
     excel.SELECT("A1:C4");
-    excel.GRAPH(type, 1, sheet);
-    excel.SETGRAPHTITLE(sheet);
+    excel.GRAPH(type, title ? 2 : 1, sheet);
+    excel.SETGRAPHTITLE(title ? title : sheet);
     excel.SETXAXISTITLE("Item");
     excel.SETYAXISTITLE("USD");
     excel.SETZAXISTITLE("Crop");
@@ -152,7 +157,9 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
   excel.GRAPHFRAME(1, 2, 1, 0, 0, 1);  // a black border
   chart(60, "Bar3D");
   chart(98, "Cylinder");
-  chart(-4101, "Line3D");
+  excel.DATALABELS(2);
+  excel.DATASOURCE(1);
+  chart(-4101, "Data", "Line3D");
   chart(-4098, "Area3D");
   chart(79, "Area3D100");
   chart(-4102, "Pie3D");
@@ -171,16 +178,18 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
   excel.SAVE("charts.xlsx");
   ASSERT_TRUE(fs::exists("charts.xlsx"));
 
-  const std::string noFrame = "area - plot -";
+  const std::string noFrame = "area - plot - | values shown - table no";
+  const std::string plain = " | values shown - table no";
   expectLines(
       run(kChartDump, "charts.xlsx"),
       {"Col3D | bar3DChart(col,box,2) | catAx:b:0:Item:autoZero valAx:l:0:USD:autoZero "
-       "serAx:b:0:Crop:autoZero | area fill=- line=000000 plot -",
+       "serAx:b:0:Crop:autoZero | area fill=- line=000000 plot -" +
+           plain,
        "Bar3D | bar3DChart(bar,box,2) | catAx:l:0:Item:autoZero valAx:b:0:USD:autoZero | " +
            noFrame,
        "Cylinder | bar3DChart(col,cylinder,2) | catAx:b:0:Item:autoZero "
-       "valAx:l:0:USD:autoZero serAx:b:0:Crop:autoZero | " +
-           noFrame,
+       "valAx:l:0:USD:autoZero serAx:b:0:Crop:autoZero | area - plot - | values shown 1 table "
+       "yes",
        "Line3D | line3DChart(-,-,2) | catAx:b:0:Item:autoZero valAx:l:0:USD:autoZero "
        "serAx:b:0:Crop:autoZero | " +
            noFrame,
@@ -198,10 +207,12 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
            noFrame,
        "Flat | barChart(col,-,1) barChart(col,-,1) | catAx:b:0:Item:autoZero "
        "valAx:l:0:USD:autoZero catAx:b:1:-:autoZero valAx:r:0:-:max | area fill=- "
-       "line=000000 plot fill=000000 line=FF0000",
+       "line=000000 plot fill=000000 line=FF0000" +
+           plain,
        "Plain | barChart(col,-,2) | catAx:b:-:Item:autoZero valAx:l:-:USD:autoZero | area "
-       "fill=- line=000000 plot fill=000000 line=FF0000",
-       "openpyxl Col3D bar3DChart", "openpyxl Line3D line3DChart", "openpyxl Pie3D pie3DChart",
+       "fill=- line=000000 plot fill=000000 line=FF0000" +
+           plain,
+       "openpyxl Col3D bar3DChart", "openpyxl Data line3DChart", "openpyxl Pie3D pie3DChart",
        "openpyxl Surface surface3DChart", "openpyxl Contour surfaceChart",
        "openpyxl Flat barChart"});
 
