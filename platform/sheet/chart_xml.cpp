@@ -286,7 +286,11 @@ class ChartWriter {
     x_ += "</c:ser>";
   }
 
-  std::string ref(const Area& a) const { return reference(sheet_, a); }
+  std::string ref(const Area& a) const {
+    std::string out;
+    appendEscaped(out, reference(sheet_, a));
+    return out;
+  }
 
   bool allNumbers(const Area& a) const {
     bool numbers = true;

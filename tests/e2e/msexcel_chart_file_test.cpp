@@ -87,6 +87,8 @@ for name in sorted(n for n in z.namelist() if re.fullmatch(r"Object \d+/content.
     print(text(chart.find(CH + "title")), "|", chart.get(CH + "class"),
           "3d" if plot.get(CH + "style-name") in threeD else "flat", "|", " ".join(axes), "|",
           " ".join(attached))
+    print("values of", text(chart.find(CH + "title")), " ".join(
+        s.get(CH + "values-cell-range-address") or "-" for s in plot.iter(CH + "series")))
 )PY";
 
 std::string debianPython() {
@@ -99,6 +101,9 @@ std::string answer(std::string text) {
   return text;
 }
 
+// The data's sheet name must be quoted and escaped where the chart parts refer to it.
+constexpr const char* kData = "Crop's & co";
+
 bool officeRequired() {
   return std::getenv("CI") || std::getenv("ORVEX_OFFICE");
 }
@@ -109,7 +114,7 @@ class ChartFileTest : public ::testing::Test {
     sheet::registerExcelServer();
     excel.INIT(&window, 2, 1, 1, 1);
     excel.CREATEFILE();
-    excel.SETSHEETNAME(1, "Data");
+    excel.SETSHEETNAME(1, kData);
     const char* rows[][4] = {{"Item", "Cost", "Price", "Stock"},
                              {"Corn", "10", "12", "300"},
                              {"Soy", "20", "25", "150"},
@@ -125,7 +130,7 @@ class ChartFileTest : public ::testing::Test {
   // A chart of the table on a chart sheet of its own, titled with the sheet's name, or on the
   // data's sheet with the title given.
   void chart(std::int16_t type, const char* sheet, const char* title = nullptr) {
-    excel.SELECTSHEETBYNAME("Data");
+    excel.SELECTSHEETBYNAME(kData);
     excel.SELECT("A1:C4");
     excel.GRAPH(type, title ? 2 : 1, sheet);
     excel.SETGRAPHTITLE(title ? title : sheet);
@@ -159,7 +164,7 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
   chart(98, "Cylinder");
   excel.DATALABELS(2);
   excel.DATASOURCE(1);
-  chart(-4101, "Data", "Line3D");
+  chart(-4101, kData, "Line3D");
   chart(-4098, "Area3D");
   chart(79, "Area3D100");
   chart(-4102, "Pie3D");
@@ -212,7 +217,7 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
        "Plain | barChart(col,-,2) | catAx:b:-:Item:autoZero valAx:l:-:USD:autoZero | area "
        "fill=- line=000000 plot fill=000000 line=FF0000" +
            plain,
-       "openpyxl Col3D bar3DChart", "openpyxl Data line3DChart", "openpyxl Pie3D pie3DChart",
+       "openpyxl Col3D bar3DChart", "openpyxl Crop's & co line3DChart", "openpyxl Pie3D pie3DChart",
        "openpyxl Surface surface3DChart", "openpyxl Contour surfaceChart",
        "openpyxl Flat barChart"});
 
@@ -229,6 +234,7 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
   ASSERT_TRUE(fs::exists("charts.ods")) << log;
   // LibreOffice has no surface charts of its own: it shows one as 3-D columns.
   const std::string all = "primary-x(Item) primary-y(USD) primary-z(Crop) | -";
+  const std::string values = "'Crop''s & co'.B2:'Crop''s & co'.B4 'Crop''s & co'.C2:'Crop''s & co'.C4";
   expectLines(run(kOdsDump, "charts.ods"),
               {"Col3D | chart:bar 3d | " + all, "Cylinder | chart:bar 3d | " + all,
                "Line3D | chart:line 3d | " + all, "Area3D | chart:area 3d | " + all,
@@ -236,7 +242,8 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
                "Bar3D | chart:bar 3d | primary-x(Item) primary-y(USD) primary-z(-) | -",
                "Pie3D | chart:circle 3d | primary-x(-) primary-y(-) primary-z(-) | -",
                "Flat | chart:bar flat | primary-x(Item) secondary-x(-) primary-y(USD) "
-               "secondary-y(-) | primary-y secondary-y"});
+               "secondary-y(-) | primary-y secondary-y",
+               "values of Line3D " + values, "values of Flat " + values});
 }
 
 // A type no file here can draw is refused with its reason; so is a secondary axis on a
