@@ -88,7 +88,9 @@ class ElementObject : public ole::AutomationObject {
   ole::Result invoke(std::string_view m, const ole::Args& args) override {
     if (!args.empty()) return std::nullopt;
     if (m == "SELECT") {
-      state_->chartSelection = shared_from_this();
+      const auto state = state_.lock();
+      if (!state) return std::nullopt;
+      state->chartSelection = shared_from_this();
       return ole::Value(true);
     }
     if (kind_ == Kind::Legend) {
@@ -113,7 +115,9 @@ class ElementObject : public ole::AutomationObject {
   }
 
  private:
-  State state_;
+  // The server's state holds the element while it is selected: the element must not hold the
+  // state in turn, or neither is ever freed.
+  std::weak_ptr<AppState> state_;
   std::shared_ptr<Workbook> book_;
   std::shared_ptr<Chart> chart_;
   Kind kind_;

@@ -171,6 +171,9 @@ class ChartWriter {
   }
 
  private:
+  // Surfaces always have a series axis in the file, shown or not.
+  bool thirdAxis() const { return form_.seriesAxis || form_.plot == Plot::Surface; }
+
   void view3D() {
     if (!form_.threeD && !form_.topView) return;
     // Pies are seen from above at a slant; surfaces seen from the top lie flat; the rest turn
@@ -236,11 +239,9 @@ class ChartWriter {
     if (form_.plot == Plot::Line && !form_.threeD) x_ += "<c:marker val=\"1\"/>";
     if (form_.plot == Plot::Pie && !form_.threeD) x_ += "<c:firstSliceAng val=\"0\"/>";
     if (form_.plot != Plot::Pie) {
-      const bool third = form_.seriesAxis || form_.plot == Plot::Surface ||
-                         (form_.plot == Plot::Line && form_.threeD);
-      for (int id : secondary ? std::vector<int>{kCatAxis2, kValAxis2}
-                    : third   ? std::vector<int>{kCatAxis, kValAxis, kSerAxis}
-                              : std::vector<int>{kCatAxis, kValAxis})
+      for (int id : secondary    ? std::vector<int>{kCatAxis2, kValAxis2}
+                    : thirdAxis() ? std::vector<int>{kCatAxis, kValAxis, kSerAxis}
+                                  : std::vector<int>{kCatAxis, kValAxis})
         x_ += "<c:axId val=\"" + std::to_string(id) + "\"/>";
     }
     x_ += std::string("</") + name + ">";
@@ -347,10 +348,8 @@ class ChartWriter {
         form_.plot == Plot::Bar || form_.plot == Plot::Line ? "between" : "midCat";
     axis(xy ? "c:valAx" : "c:catAx", kCatAxis, kValAxis, catPos, &chart_.axes[0], false, between);
     axis("c:valAx", kValAxis, kCatAxis, valPos, &chart_.axes[1], false, between);
-    const bool third = form_.seriesAxis || form_.plot == Plot::Surface ||
-                       (form_.plot == Plot::Line && form_.threeD);
     // A surface seen from the top has a series axis in the file but does not show it.
-    if (third)
+    if (thirdAxis())
       axis("c:serAx", kSerAxis, kValAxis, "b", form_.topView ? nullptr : &chart_.axes[2],
            form_.topView, between);
     if (!secondary) return;
