@@ -1,10 +1,15 @@
 #include "platform/sheet/chart_objects.h"
 
+#include <iostream>
+
 #include "platform/sheet/args.h"
 
 namespace sheet {
 
 namespace {
+
+constexpr const char* kNoSecondaryAxis =
+    "only flat column, bar, line, area and XY charts draw series on a secondary axis";
 
 ole::Value object(ole::ObjectPtr p) {
   return ole::Value(std::move(p));
@@ -83,7 +88,9 @@ class ElementObject : public ole::AutomationObject {
   ole::Result invoke(std::string_view m, const ole::Args& args) override {
     if (!args.empty()) return std::nullopt;
     if (m == "SELECT") {
-      state_->chartSelection = shared_from_this();
+      const auto state = state_.lock();
+      if (!state) return std::nullopt;
+      state->chartSelection = shared_from_this();
       return ole::Value(true);
     }
     if (kind_ == Kind::Legend) {
@@ -108,7 +115,9 @@ class ElementObject : public ole::AutomationObject {
   }
 
  private:
-  State state_;
+  // The server's state holds the element while it is selected: the element must not hold the
+  // state in turn, or neither is ever freed.
+  std::weak_ptr<AppState> state_;
   std::shared_ptr<Workbook> book_;
   std::shared_ptr<Chart> chart_;
   Kind kind_;
@@ -179,24 +188,41 @@ class AxisObject : public ole::AutomationObject {
   ChartAxis* axis_;
 };
 
-// One series: only the primary axis group can be written to the file, so a series is never
-// said to be on the secondary axis when the file would not show it there.
+// One series, by its number; it moves to the secondary axis where the chart type has one.
 class SeriesObject : public ole::AutomationObject {
  public:
+  SeriesObject(std::shared_ptr<Workbook> b, std::shared_ptr<Chart> c, int number)
+      : book_(std::move(b)), chart_(std::move(c)), number_(number) {}
   ole::Result invoke(std::string_view m, const ole::Args& args) override {
     if (!args.empty() || m != "AXISGROUP") return std::nullopt;
-    return ole::Value(1);
+    return ole::Value(chart_->secondarySeries.count(number_) ? 2 : 1);
   }
   bool put(std::string_view m, const ole::Args& args, const ole::Value& value) override {
     const auto g = integerOf(value);
-    return args.empty() && m == "AXISGROUP" && g && *g == 1;
+    if (!args.empty() || m != "AXISGROUP" || !g || (*g != 1 && *g != 2)) return false;
+    if (*g == 2 && !takesSecondaryAxis(chart_->type)) {
+      std::cerr << "AxisGroup := 2: " << kNoSecondaryAxis << "\n";
+      return false;
+    }
+    if (*g == 2)
+      chart_->secondarySeries.insert(number_);
+    else
+      chart_->secondarySeries.erase(number_);
+    book_->markDirty();
+    return true;
   }
   std::string typeName() const override { return "Series"; }
+
+ private:
+  std::shared_ptr<Workbook> book_;
+  std::shared_ptr<Chart> chart_;
+  int number_;
 };
 
 class SeriesCollectionObject : public ole::AutomationObject {
  public:
-  explicit SeriesCollectionObject(std::shared_ptr<Chart> c) : chart_(std::move(c)) {}
+  SeriesCollectionObject(std::shared_ptr<Workbook> b, std::shared_ptr<Chart> c)
+      : book_(std::move(b)), chart_(std::move(c)) {}
   ole::Result invoke(std::string_view m, const ole::Args& args) override {
     const auto count = std::int64_t(chartSeries(*chart_).size());
     if (m == "COUNT" && args.empty()) return ole::Value(count);
@@ -204,7 +230,7 @@ class SeriesCollectionObject : public ole::AutomationObject {
       const ole::Value* v = arg(args, 0);
       const auto n = v ? integerOf(*v) : std::nullopt;
       if (!n || *n < 1 || *n > count) return std::nullopt;
-      return object(std::make_shared<SeriesObject>());
+      return object(std::make_shared<SeriesObject>(book_, chart_, int(*n)));
     }
     return std::nullopt;
   }
@@ -212,6 +238,7 @@ class SeriesCollectionObject : public ole::AutomationObject {
   std::string typeName() const override { return "SeriesCollection"; }
 
  private:
+  std::shared_ptr<Workbook> book_;
   std::shared_ptr<Chart> chart_;
 };
 
@@ -362,7 +389,7 @@ ole::Result ChartObject::invoke(std::string_view m, const ole::Args& args) {
   using Kind = ElementObject::Kind;
   if (m == "LOCATION") return location(args);
   if (m == "SERIESCOLLECTION") {
-    auto all = std::make_shared<SeriesCollectionObject>(chart_);
+    auto all = std::make_shared<SeriesCollectionObject>(book_, chart_);
     if (args.empty()) return object(all);
     return all->invoke("ITEM", args);
   }
@@ -371,9 +398,12 @@ ole::Result ChartObject::invoke(std::string_view m, const ole::Args& args) {
     const ole::Value* g = arg(args, 1);
     const std::int64_t type = t ? integerOf(*t).value_or(0) : 0;
     const std::int64_t group = g ? integerOf(*g).value_or(0) : 1;
-    // Flat charts have no series axis; pies and doughnuts have no axes at all.
-    const bool axisless = chart_->type == 5 || chart_->type == 69 || chart_->type == -4120;
-    if (type < 1 || type > 2 || group != 1 || axisless) return std::nullopt;
+    // Only 3-D charts that set series one behind another have a series axis; pies and
+    // doughnuts have no axes at all.
+    const auto form = chartForm(chart_->type);
+    if (type < 1 || type > 3 || group != 1 || !chartHasAxes(chart_->type) ||
+        (type == 3 && !form->seriesAxis))
+      return std::nullopt;
     return object(std::make_shared<AxisObject>(book_, chart_, &chart_->axes[type - 1]));
   }
   if (m == "APPLYDATALABELS") {
@@ -411,8 +441,16 @@ bool ChartObject::put(std::string_view m, const ole::Args& args, const ole::Valu
   if (!holds(*book_, chart_) || !args.empty()) return false;
   if (m == "CHARTTYPE") {
     const auto t = integerOf(value);
-    if (!t || !knownChartType(int(*t))) return false;
+    if (!t) return false;
+    std::string why;
+    if (*t < -32768 || *t > 32767 || !chartForm(int(*t), &why)) {
+      std::cerr << "ChartType := " << *t << ": "
+                << (why.empty() ? "there is no chart type with this number" : why) << "\n";
+      return false;
+    }
     chart_->type = int(*t);
+    // A type without a secondary axis draws every series on the one axis it has.
+    if (!takesSecondaryAxis(chart_->type)) chart_->secondarySeries.clear();
   } else if (m == "HASTITLE" || m == "HASDATATABLE") {
     const auto t = truthOf(value);
     if (!t) return false;

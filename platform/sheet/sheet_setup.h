@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/sheet/address.h"
@@ -51,6 +52,7 @@ struct Chart {
   bool hasDataTable = false, dataTableLegendKey = false;
   ChartFrame chartArea, plotArea;
   int anchorRow = 1, anchorCol = 1;  // top left cell, for a chart placed on a worksheet
+  std::set<int> secondarySeries;     // numbers (from 1) of the series on the secondary axis
 };
 
 // One series of a chart, as its source range gives it: the cell naming it (row 0 when
@@ -65,7 +67,27 @@ struct ChartSeries {
 // first row or column of texts names the series and gives the categories.
 std::vector<ChartSeries> chartSeries(const Chart& chart);
 
-// The chart types this spreadsheet draws.
-bool knownChartType(int code);
+// How a chart type is drawn: the kind of plot, its grouping and its 3-D form.
+struct ChartForm {
+  enum class Plot { Bar, Line, Area, Pie, Doughnut, Scatter, Radar, Surface };
+  enum class Grouping { Standard, Clustered, Stacked, Percent };
+  Plot plot = Plot::Bar;
+  Grouping grouping = Grouping::Clustered;
+  bool threeD = false;
+  bool horizontal = false;  // bars drawn across
+  bool seriesAxis = false;  // a third (series) axis: 3-D charts that set series one behind another
+  bool markers = false, smooth = false, filled = false, exploded = false;
+  bool wireframe = false, topView = false;  // of surfaces
+  const char* shape = "box";                // of 3-D bars: box, cylinder, cone, pyramid
+};
+
+// The form of a chart type this spreadsheet draws; nullopt, with the reason it is refused in
+// `why`, for any other code.
+std::optional<ChartForm> chartForm(int code, std::string* why = nullptr);
+
+// Whether a chart of the type has axes at all, and whether it takes series on a secondary
+// axis (flat charts with axes only).
+bool chartHasAxes(int code);
+bool takesSecondaryAxis(int code);
 
 }  // namespace sheet

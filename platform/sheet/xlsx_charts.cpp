@@ -1,5 +1,10 @@
 #include "platform/sheet/xlsx_charts.h"
 
+#include <zip.h>
+
+#include <memory>
+
+#include "platform/sheet/chart_xml.h"
 #include "platform/text/cp1252.h"
 
 namespace sheet {
@@ -81,12 +86,19 @@ std::uint8_t legendPosition(int code) {
   return LXW_CHART_LEGEND_RIGHT;
 }
 
+// The library takes colour 0 for "not set": black is asked for by its own code.
+lxw_color_t chartColor(int index, lxw_color_t otherwise) {
+  const auto rgb = paletteColor(index);
+  if (!rgb) return otherwise;
+  return *rgb == 0 ? lxw_color_t(LXW_COLOR_BLACK) : lxw_color_t(*rgb);
+}
+
 void frame(lxw_chart* ch, const ChartFrame& f, bool chartArea) {
   const ChartFrame standard;
   if (f.borderColor != standard.borderColor || f.borderWeight != standard.borderWeight ||
       f.borderLine != standard.borderLine) {
     lxw_chart_line line{};
-    line.color = f.borderColor ? paletteColor(f.borderColor).value_or(0) : lxw_color_t(0);
+    line.color = f.borderColor ? chartColor(f.borderColor, 0) : lxw_color_t(0);
     line.none = f.borderLine == -4142;
     line.width = f.borderWeight == 1       ? 0.25f
                  : f.borderWeight == -4138 ? 1.5f
@@ -101,20 +113,30 @@ void frame(lxw_chart* ch, const ChartFrame& f, bool chartArea) {
   }
   if (f.interiorColor) {
     lxw_chart_fill fill{};
-    fill.color = paletteColor(f.interiorColor).value_or(0xFFFFFF);
+    fill.color = chartColor(f.interiorColor, 0xFFFFFF);
     (chartArea ? chart_chartarea_set_fill : chart_plotarea_set_fill)(ch, &fill);
   }
 }
 
 }  // namespace
 
-lxw_chart* addChart(lxw_workbook* wb, const Workbook& book, const Chart& chart,
-                    const std::vector<std::string>& names) {
+lxw_chart* ChartParts::add(lxw_workbook* wb, const Chart& chart) {
   const auto source = chart.source.lock();
-  const auto index = source ? book.indexOf(*source) : std::nullopt;
+  const auto index = source ? book_.indexOf(*source) : std::nullopt;
   const auto series = chartSeries(chart);
   if (!index || series.empty()) return nullptr;
-  const std::string& sheet = names[*index];
+  const std::string& sheet = names_[*index];
+  if (needsOwnChartPart(chart)) {
+    // U+E000 comes from no Windows-1252 text, so no title of the workbook carries the mark.
+    own_.push_back({"\uE000orvex chart " + std::to_string(own_.size() + 1), &chart});
+    lxw_chart* ch = workbook_add_chart(wb, LXW_CHART_COLUMN);
+    if (!ch) return nullptr;
+    const Area& v = series.front().values;
+    chart_series_set_values(chart_add_series(ch, nullptr, nullptr), sheet.c_str(), v.r1 - 1,
+                            v.c1 - 1, v.r2 - 1, v.c2 - 1);
+    chart_title_set_name(ch, own_.back().mark.c_str());
+    return ch;
+  }
   const std::uint8_t type = chartType(chart.type);
   lxw_chart* ch = workbook_add_chart(wb, type);
   if (!ch) return nullptr;
@@ -153,6 +175,64 @@ lxw_chart* addChart(lxw_workbook* wb, const Workbook& book, const Chart& chart,
   frame(ch, chart.chartArea, true);
   frame(ch, chart.plotArea, false);
   return ch;
+}
+
+namespace {
+
+struct ZipClose {
+  void operator()(zip_t* z) const { zip_discard(z); }
+};
+
+// The whole of an entry of the archive; nullopt when it cannot be read.
+std::optional<std::string> entryText(zip_t* z, zip_uint64_t index) {
+  zip_stat_t st;
+  if (zip_stat_index(z, index, 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) return std::nullopt;
+  zip_file_t* f = zip_fopen_index(z, index, 0);
+  if (!f) return std::nullopt;
+  std::string out(st.size, '\0');
+  const zip_int64_t n = zip_fread(f, out.data(), st.size);
+  zip_fclose(f);
+  if (n < 0 || zip_uint64_t(n) != st.size) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+bool ChartParts::finish(const std::string& path, std::string* error) {
+  if (own_.empty()) return true;
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = "the charts: " + why;
+    return false;
+  };
+  int code = 0;
+  std::unique_ptr<zip_t, ZipClose> z(zip_open(path.c_str(), 0, &code));
+  if (!z) return fail("cannot open the written package");
+  std::vector<std::string> parts(own_.size());  // held until the archive is closed
+  std::vector<bool> placed(own_.size());
+  const zip_int64_t entries = zip_get_num_entries(z.get(), 0);
+  for (zip_int64_t i = 0; i < entries; ++i) {
+    const char* name = zip_get_name(z.get(), zip_uint64_t(i), 0);
+    if (!name || std::string_view(name).rfind("xl/charts/chart", 0) != 0) continue;
+    const auto text = entryText(z.get(), zip_uint64_t(i));
+    if (!text) return fail(std::string("cannot read ") + name);
+    for (std::size_t k = 0; k < own_.size(); ++k) {
+      // The mark ends where the title text ends, so "chart 1" never finds "chart 12".
+      if (placed[k] || text->find(own_[k].mark + "<") == std::string::npos) continue;
+      parts[k] = chartPartXml(book_, *own_[k].chart, names_);
+      zip_source_t* src = zip_source_buffer(z.get(), parts[k].data(), parts[k].size(), 0);
+      if (!src || zip_file_replace(z.get(), zip_uint64_t(i), src, 0) != 0) {
+        if (src) zip_source_free(src);
+        return fail(zip_strerror(z.get()));
+      }
+      placed[k] = true;
+      break;
+    }
+  }
+  for (bool p : placed)
+    if (!p) return fail("a chart drawn here is missing from the package");
+  if (zip_close(z.get()) != 0) return fail(zip_strerror(z.get()));
+  (void)z.release();
+  return true;
 }
 
 }  // namespace sheet

@@ -223,7 +223,7 @@ class Writer {
     if (book_.printOnly) active = index == book_.printOnly;
     const bool hidden = book_.printOnly && !active;
     if (ws.chartSheet()) {
-      if (lxw_chart* ch = addChart(wb_, book_, *ws.chartSheet(), names_)) {
+      if (lxw_chart* ch = charts_->add(wb_, *ws.chartSheet())) {
         lxw_chartsheet* out = workbook_add_chartsheet(wb_, name.c_str());
         if (!out) return fail(error, "cannot add the chart sheet " + name);
         chartsheet_set_chart(out, ch);
@@ -238,7 +238,7 @@ class Writer {
     if (!out) return fail(error, "cannot add the sheet " + name);
     if (!page(out, ws, error)) return false;
     for (const auto& chart : ws.charts())
-      if (lxw_chart* ch = addChart(wb_, book_, *chart, names_))
+      if (lxw_chart* ch = charts_->add(wb_, *chart))
         worksheet_insert_chart(out, lxw_row_t(chart->anchorRow - 1),
                                lxw_col_t(chart->anchorCol - 1), ch);
     if (hidden) worksheet_hide(out);
@@ -376,7 +376,7 @@ class Writer {
     return out;
   }
 
-  void setNames(std::vector<std::string> names) { names_ = std::move(names); }
+  void setCharts(ChartParts* charts) { charts_ = charts; }
 
   static bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -387,7 +387,7 @@ class Writer {
   Workbook& book_;
   lxw_workbook* wb_;
   std::vector<lxw_format*> formats_;  // by style index; null until first used
-  std::vector<std::string> names_;
+  ChartParts* charts_ = nullptr;
 };
 
 }  // namespace
@@ -428,13 +428,14 @@ bool writeXlsxContent(Workbook& book, const std::string& path, std::string* erro
   if (!wb) return Writer::fail(error, "cannot create the workbook");
   Writer w(book, wb);
   const auto names = sheetNames(book);
-  w.setNames(names);
+  ChartParts charts(book, names);
+  w.setCharts(&charts);
   bool ok = true;
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
   if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, lxw_strerror(closed));
-  return ok;
+  return ok && charts.finish(path, error);
 }
 
 output::Fill xlsxContent(Workbook& book) {
