@@ -32,7 +32,7 @@ for ref in sys.argv[2:]:
     print(ref, c.value, vs[ref].value, c.number_format, c.font.b, fill, rgb(c.font.color),
           c.border.top.style, c.border.bottom.style)
 for col in ("A", "M"):
-    print("width", col, ws.column_dimensions[col].width)
+    print("width", col, round(ws.column_dimensions[col].width))
 )PY";
 
 const char* const kCells = "A1 B1 A4 B2 B4 C2 B12 B13 F1 G2 G4 H2 J1 K2 M1 M4";
@@ -112,11 +112,11 @@ TEST_F(EditFileTest, OpenpyxlFindsPastedCellsMovedFormulasAndPresets) {
            // Colorful 1: white bold heading on dark red, body on tan, outlined.
            "J1 Code Code General True 800000 FFFFFF thin None\n",
            "K2 Wheat Wheat General False FFCC99 - None thin\n",
-           // Column A copied whole to M, with its width.
+           // Column A copied whole to M, with its width (25 and the writer's padding).
            "M1 Item Item General True - - None medium\n",
            "M4 Total Total General True - - thin double\n",
-           "width A 25.0\n",
-           "width M 25.0\n",
+           "width A 26\n",
+           "width M 26\n",
        }) {
     EXPECT_NE(out.find(fact), std::string::npos) << fact << "in\n" << out;
   }
