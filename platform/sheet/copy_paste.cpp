@@ -58,6 +58,12 @@ void putFormula(Worksheet& ws, int r, int c, const CopiedCell& x, std::string bo
     ws.setFormula(r, c, std::move(body));
 }
 
+bool cutsThroughMerge(const Worksheet& ws, const Area& a) {
+  return std::any_of(ws.merges().begin(), ws.merges().end(), [&](const Area& m) {
+    return m.intersects(a) && !(a.contains(m.r1, m.c1) && a.contains(m.r2, m.c2));
+  });
+}
+
 // Every cell of the area emptied and given the default style, and its merges undone.
 void clearArea(Worksheet& ws, const Area& a) {
   std::vector<std::pair<int, int>> filled;
@@ -137,6 +143,8 @@ std::optional<ole::Result> pasteCopied(const State& state, const std::shared_ptr
   const Area to{at.r1, at.c1, int(bottom), int(right)};
   const int dr = to.r1 - from.r1, dc = to.c1 - from.c1;
   const bool sameSheet = src == ws;
+  if (cutsThroughMerge(*ws, to) || (cut && cutsThroughMerge(*src, from)))
+    return refused("Paste", "that would change part of a merged area");
 
   std::vector<CopiedCell> cells;
   src->forEachIn(from, [&](int r, int c, const CellRef& cell) {

@@ -434,12 +434,19 @@ TEST_F(Server, CopyCutAndPaste) {
   EXPECT_EQ(read("ActiveSheet.Paste"), "-1");  // the sheet pastes the copied range too
   EXPECT_EQ(formulaAt("G1"), "=F1*$A$2");
   EXPECT_EQ(activeSheet().columnWidth(7), 20);
+  // Part of a merged area is not pasted over.
+  read("Range(\"A20\").Copy");
+  read("Range(\"E5\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+  EXPECT_EQ(formulaAt("E5"), "=D5*$A$2");
 
   // A cut: the source is emptied, and the formulas reading the cut cells (a range wholly
   // inside, "$" or not) follow them; the cut is pasted once.
   read("Range(\"A1:A2\").Select");
   EXPECT_EQ(read("Selection.Cut"), "-1");
   read("Range(\"H1\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);  // A1 is half of the merged A1:B1
+  write("Range(\"A1:B1\").MergeCells", "0");
   EXPECT_EQ(read("Selection.Paste"), "-1");
   const Want cut[] = {
       {"A1", "", ""},          {"H1", "2", "2"},           {"H2", "3", "3"},
