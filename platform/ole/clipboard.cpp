@@ -19,6 +19,7 @@ bool Clipboard::close() {
 bool Clipboard::empty() {
   if (!open_) return false;
   text_.reset();
+  ++sequence_;
   return true;
 }
 
@@ -29,6 +30,7 @@ bool Clipboard::setText(std::string_view ansi) {
   } else {
     text_ = std::string(ansi);
   }
+  ++sequence_;
   return true;
 }
 

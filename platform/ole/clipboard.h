@@ -2,6 +2,7 @@
 // The clipboard stand-in: one in-process text slot. The desktop clipboard is never touched.
 // Open/Empty/Set/Close follow the platform calls: a store or an empty needs the clipboard
 // open; an empty text stored leaves the clipboard empty.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,9 +17,13 @@ class Clipboard {
   bool setText(std::string_view ansi);      // false when not open
   std::optional<std::string> text() const;  // nullopt when it holds nothing
   bool isOpen() const { return open_; }
+  // Counts the changes of the clipboard's content (each empty and each store), so a program
+  // can tell whether the clipboard was taken since it last looked.
+  std::uint64_t sequence() const { return sequence_; }
 
  private:
   bool open_ = false;
+  std::uint64_t sequence_ = 0;
   std::optional<std::string> text_;
 };
 

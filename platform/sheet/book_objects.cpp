@@ -5,6 +5,7 @@
 #include "platform/sheet/args.h"
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/chart_objects.h"
+#include "platform/sheet/copy_paste.h"
 #include "platform/sheet/objects.h"
 #include "platform/sheet/sheet_objects.h"
 #include "platform/text/cp1252.h"
@@ -326,6 +327,9 @@ ole::Result WorksheetObject::invoke(std::string_view m, const ole::Args& args) {
   }
   if (m == "PASTE") {
     if (state_->active != book_ || book_->activeSheet() != sheet_) return std::nullopt;
+    // A range copied here since the clipboard last changed goes first, as the clipboard
+    // would hold it.
+    if (auto pasted = pasteCopied(state_, book_, sheet_, sheet_->selection())) return *pasted;
     return paste(sheet_);
   }
   return sheetMember(state_, book_, sheet_, m, args);

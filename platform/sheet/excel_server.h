@@ -1,8 +1,10 @@
 #pragma once
 // The spreadsheet automation server registered for "Excel.Application": an application
 // object over a set of workbooks, answering the object-model texts the report program sends.
+#include <cstdint>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,16 @@ struct AppState {
   int booksCreated = 0;     // for the names Book1, Book2 ...
   // The chart element last selected; Selection answers it until a range or sheet is selected.
   ole::ObjectPtr chartSelection;
+  // The range last copied or cut, which Paste puts at the selection until the clipboard is
+  // taken by something else (a cut range only once).
+  struct CopiedRange {
+    std::weak_ptr<Workbook> book;
+    std::weak_ptr<Worksheet> sheet;
+    Area area;
+    bool cut = false;
+    std::uint64_t clipboardSequence = 0;
+  };
+  std::optional<CopiedRange> copied;
 
   std::shared_ptr<Workbook> newBook();
   void close(const std::shared_ptr<Workbook>& book);

@@ -81,6 +81,16 @@ std::string toR1C1(std::string_view body, int row, int col);
 // #REF!.
 std::string shiftInserted(std::string_view body, bool rows, int at, int count);
 
+// The body copied to the cell `rows` down and `cols` right of its own: relative coordinates
+// move with it, "$" ones stay; a reference moved off the sheet becomes #REF!.
+std::string copiedBy(std::string_view body, int rows, int cols);
+// The body after the cells of `from` were moved `rows` down and `cols` right: a reference to
+// a cell inside `from`, or a range wholly inside it, moves with them, "$" or not; every other
+// reference stays.
+std::string movedWith(std::string_view body, const Area& from, int rows, int cols);
+// The cells each reference of the body names; nullopt when the body cannot be read.
+std::optional<std::vector<Area>> referencedAreas(std::string_view body);
+
 // What evaluation reads of the sheet.
 class Context {
  public:

@@ -1,7 +1,9 @@
 #include <cmath>
+#include <iostream>
 
 #include "platform/sheet/args.h"
 #include "platform/sheet/autoformat.h"
+#include "platform/sheet/copy_paste.h"
 #include "platform/sheet/objects.h"
 #include "platform/sheet/sheet_objects.h"
 
@@ -95,7 +97,12 @@ ole::Result RangeObject::autoFormat(const ole::Args& args) {
       *flags[i] = *t;
     }
   }
-  if (!applyAutoFormat(*sheet_, area_, int(*format), parts)) return std::nullopt;
+  std::string why = "format " + std::to_string(*format) + " has no preset";
+  if (*format < -32768 || *format > 32767 ||
+      !applyAutoFormat(*sheet_, area_, int(*format), parts, &why)) {
+    std::cerr << "AutoFormat: " << why << "\n";
+    return std::nullopt;
+  }
   return ole::Value(true);
 }
 
@@ -149,6 +156,13 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
     return ole::Value(true);
   }
   if (m == "AUTOFORMAT") return autoFormat(args);
+  if (m == "COPY" || m == "CUT") return copyRange(state_, book_, sheet_, area_, m == "CUT", args);
+  if (m == "PASTE") {
+    if (!args.empty()) return std::nullopt;
+    if (auto pasted = pasteCopied(state_, book_, sheet_, area_)) return *pasted;
+    std::cerr << "Paste: nothing was copied or cut\n";
+    return std::nullopt;
+  }
   if (m == "FONT")
     return ole::Value(ole::ObjectPtr(std::make_shared<FontObject>(book_, sheet_, area_)));
   if (m == "INTERIOR")

@@ -228,6 +228,33 @@ TEST(FormulaText, R1C1IsConvertedRelativeToTheCell) {
   EXPECT_FALSE(sheet::formula::fromR1C1("R1C1:", 1, 1));
 }
 
+// A copied formula moves its relative coordinates; a cut moves what reads the cut cells.
+TEST(FormulaText, CopiedAndMovedReferences) {
+  struct MoveCase {
+    const char* body;
+    bool cut;
+    int rows, cols;
+    const char* expected;
+  };
+  const sheet::Area cutArea{1, 1, 2, 1};  // A1:A2
+  const MoveCase cases[] = {
+      {"A1*$A$2+B$3", false, 1, 1, "B2*$A$2+C$3"},
+      {"SUM(A2:$A$3)", false, 5, 0, "SUM(A$3:$A7)"},  // the corners come out reversed
+      {"A1+1", false, -1, 0, "#REF!+1"},
+      {"SUM(B:B)+SUM(2:2)", false, 10, 1, "SUM(C:C)+SUM(12:12)"},
+      {"\"A1\"&A1", false, 0, 1, "\"A1\"&B1"},
+      {"SUM(A1:A2)+$A$1+A3", true, 0, 7, "SUM(H1:H2)+$H$1+A3"},
+      {"SUM(A1:A3)+B1", true, 0, 7, "SUM(A1:A3)+B1"},  // a range only partly cut stays
+      {"SUM(A:A)", true, 0, 7, "SUM(A:A)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    EXPECT_EQ(c.cut ? sheet::formula::movedWith(c.body, cutArea, c.rows, c.cols)
+                    : sheet::formula::copiedBy(c.body, c.rows, c.cols),
+              c.expected);
+  }
+}
+
 TEST(TypedEntry, TextsBecomeNumbersTextsOrNothing) {
   sheet::Workbook book("Book1");
   auto& ws = *book.sheet(0);

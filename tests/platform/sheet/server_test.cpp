@@ -313,6 +313,177 @@ TEST_F(Server, AutoFormatKeepsNumberFormats) {
   EXPECT_EQ(activeSheet().style(3, 9).fillColor, 0);
 }
 
+// Every format number of the object model's range formats has a preset; each shows in the
+// heading fill, a figure's number format and the lines of the total row what sets it apart.
+TEST_F(Server, EveryRangeAutoFormatHasItsPreset) {
+  struct Case {
+    int format;
+    int headFill, bodyFill;              // the heading cell B1 and the first body row's B2
+    const char* figures;                 // B3's number format
+    bool totalBold;                      // B4, the last row
+    std::int16_t totalTop, totalBottom;  // B4's lines
+  };
+  constexpr std::int16_t none = sheet::kLineNone, thin = sheet::kLineContinuous, dbl = -4119;
+  const Case cases[] = {
+      {-4154, 0, 0, "General", false, none, thin}, {1, 0, 0, "General", true, thin, none},
+      {2, 11, 0, "General", false, none, thin},    {3, 49, 15, "General", false, none, none},
+      {4, 0, 0, "#,##0.00", true, thin, dbl},      {5, 0, 0, "#,##0.00", false, thin, none},
+      {6, 40, 0, "#,##0.00", false, thin, dbl},    {17, 0, 0, "$#,##0.00", true, thin, dbl},
+      {7, 9, 40, "General", false, none, thin},    {8, 13, 19, "General", false, none, thin},
+      {9, 55, 39, "General", false, none, thin},   {10, 15, 15, "General", false, none, none},
+      {11, 16, 35, "General", false, none, thin},  {12, 37, 20, "General", false, none, none},
+      {13, 15, 15, "General", false, thin, thin},  {14, 16, 15, "General", false, thin, thin},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    read("Workbooks.Add");
+    for (const char* at : {"A2", "B2", "B3", "B4"})
+      write(std::string("Range(\"") + at + "\").FormulaR1C1", "1234.5");
+    write("Range(\"C3\").NumberFormat", "0.0");  // given by hand: kept
+    read("Range(\"A1:C4\").Select");
+    ASSERT_EQ(read("Selection.AutoFormat(" + std::to_string(c.format) + ",1,1,1,1,1,1)"), "-1");
+    const sheet::Worksheet& ws = activeSheet();
+    EXPECT_EQ(ws.style(1, 2).fillColor, c.headFill);
+    EXPECT_EQ(ws.style(2, 2).fillColor, c.bodyFill);
+    EXPECT_EQ(ws.style(3, 2).numberFormat, c.figures);
+    EXPECT_EQ(ws.style(3, 1).numberFormat, "General");  // the labels' column
+    EXPECT_EQ(ws.style(3, 3).numberFormat, "0.0");
+    EXPECT_EQ(ws.style(1, 2).halign, sheet::HAlign::Center);
+    EXPECT_EQ(ws.style(4, 2).bold, c.totalBold);
+    EXPECT_EQ(ws.style(4, 2).borders[sheet::kTop].line, c.totalTop);
+    EXPECT_EQ(ws.style(4, 2).borders[sheet::kBottom].line, c.totalBottom);
+  }
+  // The 3-D effects are told apart by the colours of their edges: sunken, then raised.
+  EXPECT_EQ(activeSheet().style(2, 2).borders[sheet::kTop].color, 16);
+  EXPECT_EQ(activeSheet().style(2, 2).borders[sheet::kBottom].color, 2);
+  read("Range(\"A1:C4\").Select");
+  read("Selection.AutoFormat(13,1,1,1,1,1,1)");
+  EXPECT_EQ(activeSheet().style(2, 2).borders[sheet::kTop].color, 2);
+  // None takes the lines away and leaves fonts and fills, which it cannot tell from those
+  // given by hand; pivot-table and other language versions' formats have no preset.
+  EXPECT_EQ(read("Selection.AutoFormat(-4142)"), "-1");
+  EXPECT_EQ(activeSheet().style(4, 2).borders[sheet::kBottom].line, sheet::kLineNone);
+  EXPECT_EQ(activeSheet().style(1, 2).fillColor, 16);
+  for (int refused : {15, 21, 40, 42, 0, 18, 70000}) {
+    SCOPED_TRACE(refused);
+    EXPECT_EQ(read("Selection.AutoFormat(" + std::to_string(refused) + ")"), kFailed);
+  }
+  // The number part off keeps the figures' formats.
+  read("Range(\"E1:F3\").Select");
+  write("Range(\"F2\").FormulaR1C1", "2");
+  read("Selection.AutoFormat(4,0,1,1,1,1,1)");
+  EXPECT_EQ(activeSheet().style(2, 6).numberFormat, "General");
+}
+
+// Copy and Cut remember a range that Paste puts at the selection: a copy moves the formulas'
+// relative references with them, a cut moves the cells and the formulas that read them.
+TEST_F(Server, CopyCutAndPaste) {
+  read("Workbooks.Add");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);  // nothing copied yet
+  for (auto [at, v] : {std::pair{"A1", "2"},
+                       {"A2", "3"},
+                       {"B1", "=A1*$A$2"},
+                       {"B2", "=SUM(A1:A2)"},
+                       {"C1", "=A1+1"},
+                       {"C2", "=SUM(A1:A2)"},
+                       {"C3", "=SUM(A1:A3)"}})
+    write(std::string("Range(\"") + at + "\").Formula", v);
+  write("Range(\"B1\").Font.Bold", "1");
+  write("Range(\"B2\").NumberFormat", "0.00");
+  write("Columns(\"B\").ColumnWidth", "20");
+  write("Range(\"A1:B1\").MergeCells", "1");
+  const auto formulaAt = [&](const char* at) {
+    return read(std::string("Range(\"") + at + "\").Formula");
+  };
+
+  read("Range(\"A1:B2\").Select");
+  EXPECT_EQ(read("Selection.Copy"), "-1");
+  for (const char* to : {"D5", "D10"}) {  // a copy can be pasted again
+    read(std::string("Range(\"") + to + "\").Select");
+    EXPECT_EQ(read("Selection.Paste"), "-1");
+  }
+  struct Want {
+    const char* at;
+    const char* formula;
+    const char* value;
+  };
+  const Want copied[] = {
+      {"D5", "2", "2"},           {"D6", "3", "3"},          {"E5", "=D5*$A$2", "6"},
+      {"E6", "=SUM(D5:D6)", "5"}, {"E10", "=D10*$A$2", "6"}, {"B1", "=A1*$A$2", "6"},
+  };
+  for (const Want& w : copied) {
+    SCOPED_TRACE(w.at);
+    EXPECT_EQ(formulaAt(w.at), w.formula);
+    EXPECT_EQ(read(std::string("Range(\"") + w.at + "\").Value"), w.value);
+  }
+  EXPECT_EQ(activeSheet().selection(), (sheet::Area{10, 4, 11, 5}));
+  EXPECT_TRUE(activeSheet().style(5, 5).bold);
+  EXPECT_EQ(activeSheet().style(6, 5).numberFormat, "0.00");
+  EXPECT_EQ(activeSheet().merges().back(), (sheet::Area{10, 4, 10, 5}));
+  EXPECT_EQ(activeSheet().columnWidth(5), sheet::kDefaultColumnWidth);  // not whole columns
+  // A relative reference moved off the sheet; whole columns with their width, to row 1 only.
+  read("Range(\"B1\").Select");
+  read("Selection.Copy");
+  read("Range(\"A20\").Select");
+  read("Selection.Paste");
+  EXPECT_EQ(formulaAt("A20"), "=#REF!*$A$2");
+  read("Columns(\"B\").Copy");
+  read("Range(\"G5\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+  read("Range(\"G1\").Select");
+  EXPECT_EQ(read("ActiveSheet.Paste"), "-1");  // the sheet pastes the copied range too
+  EXPECT_EQ(formulaAt("G1"), "=F1*$A$2");
+  EXPECT_EQ(activeSheet().columnWidth(7), 20);
+  // Part of a merged area is not pasted over.
+  read("Range(\"A20\").Copy");
+  read("Range(\"E5\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+  EXPECT_EQ(formulaAt("E5"), "=D5*$A$2");
+
+  // A cut: the source is emptied, and the formulas reading the cut cells (a range wholly
+  // inside, "$" or not) follow them; the cut is pasted once.
+  read("Range(\"A1:A2\").Select");
+  EXPECT_EQ(read("Selection.Cut"), "-1");
+  read("Range(\"H1\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);  // A1 is half of the merged A1:B1
+  write("Range(\"A1:B1\").MergeCells", "0");
+  EXPECT_EQ(read("Selection.Paste"), "-1");
+  const Want cut[] = {
+      {"A1", "", ""},          {"H1", "2", "2"},           {"H2", "3", "3"},
+      {"C1", "=H1+1", "3"},    {"C2", "=SUM(H1:H2)", "5"}, {"C3", "=SUM(A1:A3)", "0"},
+      {"B1", "=H1*$H$2", "6"},
+  };
+  for (const Want& w : cut) {
+    SCOPED_TRACE(w.at);
+    EXPECT_EQ(formulaAt(w.at), w.formula);
+    EXPECT_EQ(read(std::string("Range(\"") + w.at + "\").Value"), w.value);
+  }
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+
+  // A text put on the clipboard after a copy ends it: the sheet pastes the text, and then
+  // there is nothing to paste.
+  read("Range(\"D5:E6\").Select");
+  read("Selection.Copy");
+  read("Range(\"J1\").Select");
+  EXPECT_EQ(pasteFormula("=1+1"), "-1");
+  EXPECT_EQ(formulaAt("J1"), "=1+1");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+
+  // To another sheet: a copy goes with its formulas moved; a cut whose formulas would read
+  // cells left behind is refused and changes nothing.
+  read("Range(\"C1\").Select");
+  read("Selection.Cut");
+  read("Sheets.Add");
+  read("Range(\"B2\").Select");
+  EXPECT_EQ(read("Selection.Paste"), kFailed);
+  read("Sheets(\"Sheet1\").Range(\"D5:E6\").Copy");
+  EXPECT_EQ(read("Selection.Paste"), "-1");
+  EXPECT_EQ(formulaAt("C2"), "=B2*$H$2");  // $A$2 followed the cut
+  EXPECT_EQ(formulaAt("C3"), "=SUM(B2:B3)");
+  EXPECT_EQ(read("Range(\"C3\").Value"), "5");
+  EXPECT_EQ(read("Sheets(\"Sheet1\").Range(\"C1\").Formula"), "=H1+1");
+}
+
 TEST_F(Server, HeadingCellStyleOfTheSolutionReport) {
   read("Workbooks.Add");
   steps({
