@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 
+#include "platform/launch/launch.h"
 #include "platform/text/cp1252.h"
 #include "tests/office/word_fixture.h"
 #include "tests/platform/doc/tiny_png.h"
@@ -590,17 +592,36 @@ TEST_F(WordOperationsTest, MailMerge) {
        {"write ActiveDocument.MailMerge.SuppressBlankLines := 0",
         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed},
        "0"},
-      {"EXECUTEMERGE to the printer is refused and answers 0",
+      {"EXECUTEMERGE to the printer converts the letters and hands them to lp",
        [&](MSWORDCLASS& w) {
+         // Stand-ins: the converter's output is written as the real one would write it.
+         auto programs = std::make_shared<launch::RecordingLauncher>();
+         programs->setRespond([](const launch::RecordingLauncher::Launch& l) {
+           if (l.program.ends_with("soffice")) {
+             const std::string& doc = l.args.back();
+             const std::string& outdir = l.args[l.args.size() - 2];
+             std::ofstream(outdir + "/" + std::filesystem::path(doc).stem().string() + ".pdf")
+                 << "%PDF";
+           }
+           launch::Outcome ran;
+           ran.started = true;
+           ran.exitStatus = 0;
+           return ran;
+         });
+         launch::setLauncher(programs);
          w.SETMERGESOURCE(source);
          w.SETMERGEOPTIONS(1, 0);
-         return num(w.EXECUTEMERGE(1, 0));
+         const std::string answer = num(w.EXECUTEMERGE(1, 0));
+         launch::setLauncher(nullptr);
+         std::string ran;
+         for (const auto& l : programs->launches()) ran += " " + l.program + " " + l.args[0];
+         return answer + ran;
        },
        then(openSource, {"write ActiveDocument.MailMerge.Destination := 1",
                          "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
                          "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
-                         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed}),
-       "0"},
+                         "read ActiveDocument.MailMerge.Execute(1) -> "}),
+       "1 /stand-in/soffice --headless /stand-in/lp -n"},
       {"e-mail subject and address field",
        [](MSWORDCLASS& w) {
          w.SETEMAILSUBJECT("Subj");
