@@ -40,7 +40,6 @@ constexpr std::size_t kPrintCopies = 7;
 constexpr std::size_t kPrintPages = 8;
 constexpr std::size_t kPrintPageType = 9;
 constexpr std::size_t kPrintToFile = 10;
-constexpr std::size_t kPrintCollate = 11;
 // The ranges PrintOut takes.
 constexpr std::int64_t kAllDocument = 0;
 constexpr std::int64_t kSelection = 1;
@@ -245,7 +244,6 @@ class DocumentObject : public ole::AutomationObject {
     const std::int64_t copies = integerAt(args, kPrintCopies, 1);
     if (copies < 1 || copies > 999) return refuse("the number of copies must be from 1 to 999");
     job.copies = static_cast<int>(copies);
-    job.collate = integerAt(args, kPrintCollate, 0) != 0;
     std::string error;
     if (!printJob(*d_, job, error)) return refuse(error);
     return Value();

@@ -85,7 +85,6 @@ bool printJob(const Document& document, const PrintJob& job, std::string& error)
     return true;
   }
   std::vector<std::string> args = {"-n", text::numberText(job.copies)};
-  if (job.collate && job.copies > 1) args.insert(args.end(), {"-o", "collate=true"});
   args.push_back(pdf->string());
   const launch::Outcome printed = launch::run(*lp, args);
   if (!printed.ok()) {

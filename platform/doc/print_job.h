@@ -12,7 +12,6 @@ namespace doc {
 
 struct PrintJob {
   int copies = 1;
-  bool collate = false;  // asks the spooler to collate the copies
   // The converter's page range ("2-3", "1,3,5-7"); empty for every page.
   std::string pages;
   // Printed to a file: the PDF is written here instead of going to the printer.

@@ -251,7 +251,7 @@ TEST(Files, PrintOutOfSomePagesToThePrinterOrToAFile) {
   EXPECT_EQ(slurp(s.dir.path() / "lp.pdf"),
             pdf + range + "2-3\"}}\n" + pdf + range + "1,3-4\"}}\n");
   const std::string lpArgs = slurp(s.dir.path() / "lp.args");
-  EXPECT_TRUE(lpArgs.starts_with("-n 2 -o collate=true /")) << lpArgs;
+  EXPECT_TRUE(lpArgs.starts_with("-n 2 /")) << lpArgs;
   EXPECT_NE(lpArgs.find("\n-n 1 /"), std::string::npos) << lpArgs;
   EXPECT_EQ(slurp(file), pdf + "\n");  // printed to the file, not to the printer
 
