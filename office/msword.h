@@ -102,7 +102,8 @@ class MSWORDCLASS : public MSOFFICECLASS {
                               std::uint8_t matchCase, std::uint8_t matchWholeWord,
                               std::uint8_t matchWildcards, std::uint8_t matchSoundsLike,
                               std::uint8_t matchAllWordForms);
-  // `bookmark` non-zero: `search` names a bookmark and `replace` is inserted there (answer 0);
+  // `bookmark` non-zero: `search` names a bookmark and `replace` is inserted there, nothing when
+  // the document has no such bookmark (answer 0);
   // else every `search` in the main text becomes `replace` (1 when any was replaced).
   // `where` 1 or 2 moves to the header or footer first.
   virtual std::uint8_t REPLACE(std::string_view search, std::string_view replace,

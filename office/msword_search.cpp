@@ -2,6 +2,7 @@
 #include "office/answer.h"
 #include "office/msword.h"
 #include "office/msword_internal.h"
+#include "platform/ole/container.h"
 #include "platform/text/cp1252.h"
 
 namespace office {
@@ -48,8 +49,10 @@ std::uint8_t MSWORDCLASS::REPLACE(std::string_view search, std::string_view repl
   else if (where == kInFooter)
     SETPROPERTY("ActiveWindow.ActivePane.View.SeekView", number(kSeekFooter));
   if (bookmark != 0) {
-    SENDCOMMAND("Selection.GoTo(,,," + quoted(search) + ")");
-    SENDCOMMAND("WordBasic.Insert(\"" + QUOTEOT(replace) + "\")");
+    // Typed only where GoTo went: after a refused GoTo the insertion point is wherever it was.
+    const std::string reached = GETPROPERTY("Selection.GoTo(,,," + quoted(search) + ")");
+    if (text::clip(reached) != ole::kGetFailed)
+      SENDCOMMAND("WordBasic.Insert(\"" + QUOTEOT(replace) + "\")");
     SETPROPERTY("ActiveWindow.ActivePane.View.SeekView", number(kSeekMain));
     return 0;
   }

@@ -239,11 +239,15 @@ class ApplicationObject : public ole::AutomationObject {
   Result invoke(std::string_view m, const Args& args) override {
     if (m == "ACTIVATE" && args.empty()) return Value();
     if (m == "DOCUMENTS" && !args.empty()) return DocumentsObject::item(s_, args);
+    if (m == "QUIT") return quit(args);
     if (!args.empty()) return std::nullopt;  // "Run" and every other call with arguments
     if (m == "OPTIONS") return Value(ole::ObjectPtr(std::make_shared<OptionsObject>(s_)));
     if (m == "APPLICATION") return Value(shared_from_this());
     if (m == "VERSION") return Value("16.0");
     if (m == "VISIBLE") return Value(s_->visible);
+    if (m == "DISPLAYALERTS") return Value(s_->displayAlerts);
+    if (m == "SCREENUPDATING") return Value(s_->screenUpdating);
+    if (m == "WINDOWSTATE") return Value(s_->windowState);
     if (m == "DOCUMENTS") return Value(ole::ObjectPtr(std::make_shared<DocumentsObject>(s_)));
     if (m == "SELECTION") return s_->active ? Result(Value(makeSelection(s_))) : std::nullopt;
     if (m == "WORDBASIC") return Value(makeWordBasic(s_));
@@ -256,14 +260,46 @@ class ApplicationObject : public ole::AutomationObject {
   }
 
   bool put(std::string_view m, const Args& args, const Value& value) override {
-    if (m != "VISIBLE" || !args.empty()) return false;
-    const auto v = numberOf(value);
+    if (!args.empty()) return false;
+    const auto v = integerOf(value);
     if (!v) return false;
-    s_->visible = *v != 0;
+    if (m == "VISIBLE") {
+      s_->visible = *v != 0;
+    } else if (m == "SCREENUPDATING") {
+      s_->screenUpdating = *v != 0;
+    } else if (m == "DISPLAYALERTS") {
+      // True (or any other number than the three levels) asks for every alert.
+      s_->displayAlerts = *v == 0 ? 0 : *v == kAlertsMessageBox ? kAlertsMessageBox : kAlertsAll;
+    } else if (m == "WINDOWSTATE") {
+      if (*v < kWindowNormal || *v > kWindowMinimized) return false;
+      s_->windowState = static_cast<int>(*v);
+    } else {
+      return false;
+    }
     return true;
   }
 
  private:
+  static constexpr int kAlertsAll = -1;
+  static constexpr int kAlertsMessageBox = -2;
+  static constexpr int kWindowNormal = 0;
+  static constexpr int kWindowMinimized = 2;
+
+  // Quit(): the application ends; what it holds is kept as at the end of the program (each
+  // document created, or opened and changed, and not saved is written under a free name),
+  // never dropped. Asking it to save or to drop the changes is refused rather than done
+  // differently.
+  Result quit(const Args& args) {
+    if (!args.empty()) {
+      s_->refuse("Cannot quit: only Quit without arguments is taken here");
+      return std::nullopt;
+    }
+    for (const std::shared_ptr<Document>& d : s_->documents) s_->leftAtQuit.push_back(d);
+    s_->documents.clear();
+    s_->active = nullptr;
+    return Value();
+  }
+
   std::shared_ptr<Session> s_;
 };
 

@@ -4,9 +4,11 @@
 
 #include "platform/doc/objects.h"
 #include "platform/doc/package.h"
-#include "platform/doc/print_out.h"
+#include "platform/doc/print_job.h"
+#include "platform/doc/save_formats.h"
 #include "platform/doc/values.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/number.h"
 
 namespace doc {
 
@@ -16,11 +18,8 @@ using ole::Args;
 using ole::Result;
 using ole::Value;
 
-// The file formats written as .docx: the binary document format's number (asked for by
-// default) and the two numbers of the XML document format.
+// The binary document format's number, asked for by default.
 constexpr std::int64_t kFormatDocument = 0;
-constexpr std::int64_t kFormatXml = 12;
-constexpr std::int64_t kFormatDefault = 16;
 
 // SaveAs(FileName, FileFormat, LockComments, Password, AddToRecentFiles, WritePassword,
 // ReadOnlyRecommended, EmbedTrueTypeFonts): the slots read here.
@@ -31,13 +30,23 @@ constexpr std::size_t kSaveReadOnly = 6;
 
 // PrintOut(Background, Append, Range, OutputFileName, From, To, Item, Copies, Pages,
 // PageType, PrintToFile, Collate).
+constexpr std::size_t kPrintAppend = 1;
 constexpr std::size_t kPrintRange = 2;
 constexpr std::size_t kPrintOutputFile = 3;
+constexpr std::size_t kPrintFrom = 4;
+constexpr std::size_t kPrintTo = 5;
 constexpr std::size_t kPrintItem = 6;
 constexpr std::size_t kPrintCopies = 7;
 constexpr std::size_t kPrintPages = 8;
 constexpr std::size_t kPrintPageType = 9;
 constexpr std::size_t kPrintToFile = 10;
+// The ranges PrintOut takes.
+constexpr std::int64_t kAllDocument = 0;
+constexpr std::int64_t kSelection = 1;
+constexpr std::int64_t kCurrentPage = 2;
+constexpr std::int64_t kFromTo = 3;
+constexpr std::int64_t kRangeOfPages = 4;
+constexpr std::int64_t kMaxPage = 999999;
 
 std::int64_t integerAt(const Args& args, std::size_t i, std::int64_t otherwise) {
   const Value* v = argument(args, i);
@@ -54,17 +63,27 @@ bool textAt(const Args& args, std::size_t i, std::string& out) {
   return true;
 }
 
-// Writes the document at `path` and remembers it as saved there.
-bool saveAt(Session& s, Document& d, const std::filesystem::path& path) {
+// Writes the document at `path` in the format, and remembers it as saved there unless the
+// format is only exported.
+bool saveAt(Session& s, Document& d, const std::filesystem::path& path, std::int64_t format) {
   std::string error;
-  if (!saveDocx(path, d, error)) {
+  const std::optional<SaveFormat> f = saveFormatOf(format, path, error);
+  const bool written =
+      f && (f->filter.empty() ? saveDocx(path, d, error) : saveConverted(d, path, *f, error));
+  if (!written) {
     s.refuse("Cannot save the document: " + error);
     return false;
   }
+  if (f->exportOnly) return true;
   d.path = std::filesystem::absolute(path);
   d.savedContent = docxContent(d);
   d.saved = true;
+  d.fileFormat = format;
   return true;
+}
+
+bool saveAt(Session& s, Document& d, const std::filesystem::path& path) {
+  return saveAt(s, d, path, d.fileFormat);
 }
 
 bool changedSinceSaved(const Document& d) {
@@ -138,10 +157,6 @@ class DocumentObject : public ole::AutomationObject {
     const auto name = nameArg ? textOf(*nameArg) : std::nullopt;
     if (!name || text::clip(*name).empty()) return std::nullopt;
     const std::int64_t format = integerAt(args, kSaveFormat, kFormatDocument);
-    if (format != kFormatDocument && format != kFormatXml && format != kFormatDefault) {
-      s_->refuse("Cannot save " + *name + ": only the .docx format can be written here");
-      return std::nullopt;
-    }
     std::string password, writePassword;
     if (!textAt(args, kSavePassword, password) || !textAt(args, kSaveWritePassword, writePassword))
       return std::nullopt;
@@ -160,29 +175,78 @@ class DocumentObject : public ole::AutomationObject {
                  " was opened read-only; save it under another name");
       return std::nullopt;
     }
-    if (!saveAt(*s_, *d_, path)) return std::nullopt;
-    d_->readOnly = false;  // the copy under its new name is the user's to change
+    std::string error;
+    const std::optional<SaveFormat> f = saveFormatOf(format, path, error);
+    if (!f) {
+      s_->refuse("Cannot save " + *name + ": " + error);
+      return std::nullopt;
+    }
+    if (!saveAt(*s_, *d_, path, format)) return std::nullopt;
+    if (!f->exportOnly) d_->readOnly = false;  // the copy under its new name is the user's
     return Value();
   }
 
-  // Only the whole document, to the printer: other ranges, items and print-to-file are
-  // refused rather than printed differently.
+  // The whole document or a range of pages (from-to, or a list), to the printer or, printed
+  // to a file, as PDF at the output file name. What cannot be printed as asked (the
+  // selection, the current page, odd or even pages only, other items than the text, appending
+  // to a print file) is refused rather than printed differently.
   Result printOut(const Args& args) {
+    const std::string name = d_->name();
+    auto refuse = [&](const std::string& why) {
+      s_->refuse("Cannot print " + name + ": " + why);
+      return std::nullopt;
+    };
     std::string outputFile, pages;
     if (!textAt(args, kPrintOutputFile, outputFile) || !textAt(args, kPrintPages, pages))
       return std::nullopt;
-    if (integerAt(args, kPrintRange, 0) != 0 || integerAt(args, kPrintItem, 0) != 0 ||
-        integerAt(args, kPrintPageType, 0) != 0 || integerAt(args, kPrintToFile, 0) != 0 ||
-        !text::clip(outputFile).empty() || !text::clip(pages).empty()) {
-      s_->refuse("Cannot print " + d_->name() + ": only the whole document can be printed here");
-      return std::nullopt;
+    const std::int64_t range = integerAt(args, kPrintRange, kAllDocument);
+    PrintJob job;
+    switch (range) {
+      case kAllDocument:
+        break;
+      case kFromTo: {
+        const std::int64_t from = integerAt(args, kPrintFrom, 0);
+        const std::int64_t to = integerAt(args, kPrintTo, from);
+        if (from < 1 || to < from || to > kMaxPage)
+          return refuse("the pages from and to must be page numbers, the first not after the last");
+        job.pages = text::numberText(from) + "-" + text::numberText(to);
+        break;
+      }
+      case kRangeOfPages: {
+        const auto list = pageList(text::clip(pages));
+        if (!list) return refuse("the pages must be page numbers and ranges such as 1,3,5-7");
+        job.pages = *list;
+        break;
+      }
+      case kSelection:
+        return refuse("printing only the selection is not available here");
+      case kCurrentPage:
+        return refuse("there is no page layout here to know the current page");
+      default:
+        return refuse("the range to print is unknown");
+    }
+    if (range != kRangeOfPages && !text::clip(pages).empty())
+      return refuse("a list of pages is printed only with the range of pages (4)");
+    if (integerAt(args, kPrintItem, 0) != 0)
+      return refuse("only the document's text can be printed here");
+    if (integerAt(args, kPrintPageType, 0) != 0)
+      return refuse("odd or even pages alone cannot be printed here");
+    const bool toFile = integerAt(args, kPrintToFile, 0) != 0;
+    const std::string_view fileName = text::clip(outputFile);
+    if (toFile) {
+      if (fileName.empty()) return refuse("printing to a file needs the output file's name");
+      if (integerAt(args, kPrintAppend, 0) != 0)
+        return refuse("a print file cannot be appended to here");
+      job.toFile = std::filesystem::path(text::toUtf8(fileName));
+    } else if (!fileName.empty()) {
+      return refuse("an output file is named but printing to a file is not asked for");
     }
     const std::int64_t copies = integerAt(args, kPrintCopies, 1);
+    if (copies < 1 || copies > 999) return refuse("the number of copies must be from 1 to 999");
+    job.copies = static_cast<int>(copies);
     std::string error;
-    if (copies < 1 || copies > 999) error = "the number of copies must be from 1 to 999";
-    if (error.empty() && printDocument(*d_, static_cast<int>(copies), error)) return Value();
-    s_->refuse("Cannot print " + d_->name() + ": " + error);
-    return std::nullopt;
+    if (!printJob(*d_, job, error)) return refuse(error);
+    return Value();
   }
 
   std::shared_ptr<Session> s_;

@@ -1,6 +1,9 @@
 // Selection.Find and Range.Find: the search settings, Execute, and replacing.
+#include <algorithm>
+
 #include "platform/doc/objects.h"
 #include "platform/doc/values.h"
+#include "platform/doc/wildcard.h"
 
 namespace doc {
 
@@ -42,6 +45,35 @@ std::string special(std::string_view s, std::string_view found = {}) {
       out += std::string{'^', c};
   }
   return out;
+}
+
+// A wildcard replacement: `\1` to `\9` the text of the groups, `\\` a backslash, and the
+// rest as in any replacement.
+std::string expanded(std::string_view with, std::string_view text,
+                     const WildcardPattern::Match& m) {
+  const std::string_view found = text.substr(m.start, m.end - m.start);
+  std::string out;
+  std::size_t literal = 0;
+  for (std::size_t i = 0; i + 1 < with.size(); ++i) {
+    if (with[i] != '\\') continue;
+    const char d = with[i + 1];
+    if (d != '\\' && (d < '1' || d > '9')) continue;
+    out += special(with.substr(literal, i - literal), found);
+    if (d == '\\') {
+      out += '\\';
+    } else if (const auto& g = m.groups[d - '0']) {
+      out += text.substr(g->first, g->second - g->first);
+    }
+    literal = ++i + 1;
+  }
+  return out + special(with.substr(literal), found);
+}
+
+// The story's text as searches see it: each paragraph followed by its mark.
+std::string searchText(const Story& st) {
+  std::string text;
+  for (const Paragraph& p : st.paragraphs()) text += p.text() + '\r';
+  return text;
 }
 
 std::optional<bool> flagAt(const Args& args, std::size_t i) {
@@ -145,12 +177,23 @@ class FindObject : public ole::AutomationObject {
     std::int64_t replace = 0;
     if (const Value* v = argument(args, kArgReplace)) replace = integerOf(*v).value_or(-1);
     if (replace < 0 || replace > kReplaceAll) return std::nullopt;
-    if (f.wildcards || f.soundsLike || f.allWordForms) {
-      s_->refuse("Cannot search: pattern, sounds-like and word-form matching are not available");
+    if (f.soundsLike || f.allWordForms) {
+      s_->refuse(
+          "Cannot search: sounds-like and word-form matching need language data that is not "
+          "available here");
       return std::nullopt;
     }
     const std::string needle = special(f.text);
     if (needle.empty()) return std::nullopt;
+    std::optional<WildcardPattern> pattern;
+    if (f.wildcards) {
+      std::string error;
+      pattern = WildcardPattern::compile(needle, error);
+      if (!pattern) {
+        s_->refuse("Cannot search: the pattern " + f.text + " is not valid: " + error);
+        return std::nullopt;
+      }
+    }
 
     std::shared_ptr<Document> d;
     StoryId story = StoryId::Main;
@@ -164,46 +207,83 @@ class FindObject : public ole::AutomationObject {
       to = storyOf(*d, story).size();
     }
     Story& st = storyOf(*d, story);
+    const bool inMain = story == StoryId::Main;
     const FindOptions options{f.matchCase, f.wholeWord, f.forward, f.wrap == kWrapContinue};
+    const Search search{st, needle, pattern ? &*pattern : nullptr, options, replaceWith};
 
-    if (replace == kReplaceAll)
-      return Value(replaceAll(st, needle, replaceWith, options, from, to, story == StoryId::Main));
+    if (replace == kReplaceAll) return Value(search.replaceAll(from, to, inMain));
     // Selection.Find goes on from the selection; Range.Find looks inside its range.
     std::size_t at = f.forward ? from : to;
     if (!range_) at = f.forward ? st.selectionEnd() : st.selectionStart();
-    const auto hit = st.find(needle, options, at, from, to);
+    const auto hit = search.find(at, from, to);
     if (!hit) return Value(false);
-    std::size_t end = hit->second;
+    std::size_t end = hit->span.second;
     if (replace == kReplaceOne) {
-      const std::string with = special(replaceWith, st.text(hit->first, hit->second));
-      end = replaceSpan(st, hit->first, hit->second,
-                        [&] { st.typeText(with, story == StoryId::Main); });
+      const std::string with = hit->replacement;
+      end = replaceSpan(st, hit->span.first, hit->span.second, [&] { st.typeText(with, inMain); });
     }
     if (range_) {
-      setRangeSpan(range_, hit->first, end);
+      setRangeSpan(range_, hit->span.first, end);
     } else {
-      st.select(hit->first, end);
+      st.select(hit->span.first, end);
     }
     return Value(true);
   }
 
-  // Every occurrence in [from, to), each replacement searched past; true when any was found.
-  static bool replaceAll(Story& st, const std::string& needle, const std::string& replaceWith,
-                         FindOptions options, std::size_t from, std::size_t to, bool inMain) {
-    options.forward = true;
-    options.wrap = false;
-    bool any = false;
-    std::size_t at = from;
-    while (auto hit = st.find(needle, options, at, from, to)) {
-      any = true;
-      const std::string with = special(replaceWith, st.text(hit->first, hit->second));
-      const std::size_t end =
-          replaceSpan(st, hit->first, hit->second, [&] { st.typeText(with, inMain); });
-      to = to - (hit->second - hit->first) + (end - hit->first);
-      at = end;
+  // One search of a story, by text or by pattern, with what a hit is to be replaced by.
+  struct Search {
+    Story& st;
+    const std::string& needle;
+    const WildcardPattern* pattern;
+    FindOptions options;
+    const std::string& replaceWith;
+
+    struct Hit {
+      std::pair<std::size_t, std::size_t> span;
+      std::string replacement;
+    };
+
+    std::optional<Hit> find(std::size_t at, std::size_t from, std::size_t to) const {
+      if (!pattern) {
+        const auto span = st.find(needle, options, at, from, to);
+        if (!span) return std::nullopt;
+        return Hit{*span, special(replaceWith, st.text(span->first, span->second))};
+      }
+      // Patterns match letters as written: case and whole-word settings do not apply.
+      const std::string text = searchText(st);
+      to = std::min(to, text.size());
+      from = std::min(from, to);
+      at = std::clamp(at, from, to);
+      std::optional<WildcardPattern::Match> m;
+      if (options.forward) {
+        m = pattern->first(text, at, from, to);
+        if (!m && options.wrap) m = pattern->first(text, from, from, to);
+      } else {
+        m = pattern->last(text, from, at);
+        if (!m && options.wrap) m = pattern->last(text, at, to);
+      }
+      if (!m) return std::nullopt;
+      return Hit{{m->start, m->end}, expanded(replaceWith, text, *m)};
     }
-    return any;
-  }
+
+    // Every occurrence in [from, to), each replacement searched past; true when any was found.
+    bool replaceAll(std::size_t from, std::size_t to, bool inMain) const {
+      Search all = *this;
+      all.options.forward = true;
+      all.options.wrap = false;
+      bool any = false;
+      std::size_t at = from;
+      while (auto hit = all.find(at, from, to)) {
+        any = true;
+        const auto [start, stop] = hit->span;
+        const std::size_t end =
+            replaceSpan(st, start, stop, [&] { st.typeText(hit->replacement, inMain); });
+        to = to - (stop - start) + (end - start);
+        at = end;
+      }
+      return any;
+    }
+  };
 
   std::shared_ptr<Session> s_;
   ole::ObjectPtr range_;

@@ -1,6 +1,7 @@
 // ActiveDocument.MailMerge and its DataSource.
 #include "platform/doc/merge_execute.h"
 #include "platform/doc/objects.h"
+#include "platform/doc/print_job.h"
 #include "platform/doc/values.h"
 #include "platform/text/cp1252.h"
 
@@ -142,7 +143,8 @@ class MailMergeObject : public ole::AutomationObject {
     return Value();
   }
 
-  // Execute(Pause): the merged document is a new one, and becomes the active document.
+  // Execute(Pause): the merged document is a new one, and becomes the active document; merged
+  // to the printer, it is printed (one copy, every page) and not kept.
   Result execute(const Args& args) {
     if (args.size() > 1) return std::nullopt;
     auto out = std::make_shared<Document>(s_->created + 1);
@@ -150,6 +152,13 @@ class MailMergeObject : public ole::AutomationObject {
     if (!executeMerge(*d_, *out, error)) {
       s_->refuse("Cannot merge " + d_->name() + ": " + error);
       return std::nullopt;
+    }
+    if (d_->merge.destination == kToPrinter) {
+      if (!printJob(*out, PrintJob{}, error)) {
+        s_->refuse("Cannot merge " + d_->name() + " to the printer: " + error);
+        return std::nullopt;
+      }
+      return Value();
     }
     ++s_->created;
     s_->documents.push_back(out);

@@ -76,10 +76,8 @@ bool executeMerge(const Document& main, Document& out, std::string& error) {
   }
   switch (m.destination) {
     case kToNewDocument:
+    case kToPrinter:  // the merged document is printed by the caller
       break;
-    case kToPrinter:
-      error = "merging straight to the printer is not available; merge to a new document";
-      return false;
     case kToEmail:
       error = "there is no e-mail service to merge to";
       return false;

@@ -247,6 +247,9 @@ struct Document {
   // document not changed since is not written again.
   std::filesystem::path path;
   std::string savedContent;
+  // The format number SaveAs last wrote it in, which Save writes again (0 under a name that
+  // does not end in .doc is .docx).
+  std::int64_t fileFormat = 0;
   // Opened read-only: Save refuses to write over its file; SaveAs to a new name clears it.
   bool readOnly = false;
   MailMerge merge;

@@ -222,6 +222,24 @@ class SelectionObject : public SessionObject {
     if (m == "GOTO") return goTo(*d, args);
     if (m == "CONVERTTOTABLE") return convertToTable(st, args);
     if (!args.empty()) return std::nullopt;
+    if (m == "COPY" || m == "CUT") {
+      const std::size_t from = st.selectionStart(), to = st.selectionEnd();
+      if (from == to) {
+        s_->refuse("Cannot " + std::string(m == "COPY" ? "copy" : "cut") + ": nothing is selected");
+        return std::nullopt;
+      }
+      s_->clipboard = copySpan(st, from, to);
+      if (m == "CUT") st.erase(from, to);
+      return Value();
+    }
+    if (m == "PASTE") {
+      if (!s_->clipboard) {
+        s_->refuse("Cannot paste: nothing was copied or cut");
+        return std::nullopt;
+      }
+      pasteContent(st, *s_->clipboard, inMain);
+      return Value();
+    }
     if (m == "FIND") return Value(makeFind(s_, nullptr));
     if (m == "START") return Value(static_cast<std::int64_t>(st.selectionStart()));
     if (m == "END") return Value(static_cast<std::int64_t>(st.selectionEnd()));

@@ -4,9 +4,11 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/doc/clipboard_content.h"
 #include "platform/doc/model.h"
 
 namespace doc {
@@ -29,6 +31,16 @@ struct Session {
   std::shared_ptr<Document> active;
   int created = 0;  // numbers the documents Document1, Document2 ...
   bool visible = false;
+  // Kept as set; this server shows no dialogs and draws no screen. DisplayAlerts is the alert
+  // level: -1 all, -2 message boxes only, 0 none.
+  int displayAlerts = -1;
+  bool screenUpdating = true;
+  int windowState = 0;  // 0 normal, 1 maximized, 2 minimized
+  // What Selection.Copy or Cut took last; nothing until then.
+  std::optional<ClipContent> clipboard;
+  // The documents open when Quit was called: written at the end of the program as those left
+  // open are.
+  std::vector<std::shared_ptr<Document>> leftAtQuit;
   // Options.DefaultFilePath, by the kind of path it names.
   std::map<std::int64_t, std::string> defaultPaths;
   // Why the last calls that could not be carried out were refused; each is also printed.

@@ -22,7 +22,9 @@ bool WordServer::persistUnsaved(std::ostream& log) {
 
 bool WordServer::persistUnsavedIn(const std::filesystem::path& folder, std::ostream& log) {
   bool allWritten = true;
-  for (const std::shared_ptr<Document>& d : session_->documents) {
+  std::vector<std::shared_ptr<Document>> all = session_->leftAtQuit;
+  all.insert(all.end(), session_->documents.begin(), session_->documents.end());
+  for (const std::shared_ptr<Document>& d : all) {
     // Saved by SaveAs and not changed since: the file it was saved to is all there is to keep.
     if (d->saved && (d->savedContent.empty() || docxContent(*d) == d->savedContent)) continue;
     std::string error;

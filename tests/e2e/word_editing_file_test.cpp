@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "office/msword.h"
+#include "platform/text/cp1252.h"
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
@@ -109,6 +110,81 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
   // One section per record: each letter starts a page.
   ASSERT_EQ(e2e::runCommand("pdfinfo '" + folder.path() + "/merged.pdf' | grep Pages", &out), 0);
   EXPECT_NE(out.find("3"), std::string::npos) << out;
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// SaveAs in the other formats is converted by the office suite and read back by it; a page of
+// the document printed to a file is that page alone. Without the converter on PATH each is
+// refused and nothing is written.
+TEST_F(WordEditingFile, OtherFormatsAndPrintingToAFileGoThroughTheOfficeSuite) {
+  if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
+    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE"))
+      FAIL() << "LibreOffice and pdftotext are needed here";
+    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
+  }
+  e2e::TempFolder folder("wordformats");
+  office::MSWORDCLASS w;
+  w.INIT(&window_, 2, 1, 1, 1);
+  w.CREATEDOC();
+  w.SENDTEXT("Feed report caf\xE9\rPage one");
+  w.NEWPAGE();
+  w.SENDTEXT("Page two");
+  const struct {
+    const char* name;
+    std::uint8_t format;
+    std::string magic;
+  } formats[] = {
+      {"report.doc", 0, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"},
+      {"report.rtf", 6, "{\\rtf"},
+      {"report.txt", 2,
+       "\xEF\xBB\xBF"
+       "Feed report caf\xC3\xA9"},
+      {"report.odt", 23, "PK"},
+      {"report.pdf", 17, "%PDF"},
+  };
+  for (const auto& f : formats) {
+    SCOPED_TRACE(f.name);
+    w.SAVE(f.name, f.format, "\"\"", "\"\"", 0);
+    EXPECT_TRUE(slurp(f.name).starts_with(f.magic));
+  }
+  // PDF is exported: the document keeps the name of the last file it was saved as.
+  EXPECT_EQ(text::clip(w.GETPROPERTY("ActiveDocument.Name")), "report.odt");
+  std::string out;
+  for (const char* saved : {"report.doc", "report.rtf", "report.odt"}) {
+    SCOPED_TRACE(saved);
+    ASSERT_EQ(e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
+                                  folder.path() + "/lo-profile --cat " + saved + " 2>/dev/null",
+                              &out),
+              0);
+    EXPECT_NE(out.find("Feed report caf\xC3\xA9"), std::string::npos) << out;
+    EXPECT_NE(out.find("Page two"), std::string::npos) << out;
+  }
+  ASSERT_EQ(e2e::runCommand("pdftotext report.pdf - 2>&1", &out), 0);
+  EXPECT_NE(out.find("Page two"), std::string::npos) << out;
+
+  // Page 2 alone, printed to a file.
+  w.PRINTDOC(1, 0, 0, 3, "\"page2.pdf\"", 2, 2, 0, "", 0, 1, 0);  // the caller quotes the name
+  ASSERT_EQ(e2e::runCommand("pdfinfo page2.pdf | grep Pages && pdftotext page2.pdf - 2>&1", &out),
+            0);
+  EXPECT_NE(out.find("Pages:           1"), std::string::npos) << out;
+  EXPECT_NE(out.find("Page two"), std::string::npos) << out;
+  EXPECT_EQ(out.find("Page one"), std::string::npos) << out;
+
+  // No converter on PATH: refused, nothing written, the document keeps its name.
+  const std::string path = std::getenv("PATH");
+  ::setenv("PATH", folder.path().c_str(), 1);
+  w.SAVE("again.rtf", 6, "\"\"", "\"\"", 0);
+  w.PRINTDOC(1, 0, 0, 0, "\"all.pdf\"", 0, 0, 0, "", 0, 1, 0);
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(std::filesystem::exists("again.rtf"));
+  EXPECT_FALSE(std::filesystem::exists("all.pdf"));
+  EXPECT_EQ(text::clip(w.GETPROPERTY("ActiveDocument.Name")), "report.odt");
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
+#include <sstream>
 
+#include "platform/launch/launch.h"
 #include "platform/text/cp1252.h"
 #include "tests/office/word_fixture.h"
 #include "tests/platform/doc/tiny_png.h"
@@ -219,6 +222,10 @@ TEST_F(WordOperationsTest, CursorTablesAndPictures) {
   const TempDir dir;
   const std::string png = dir.write("p.png", doc_test::tinyPng(96, 48));
   const std::string bad = dir.write("bad.png", "\x89PNG\r\n\x1A\nnot really");
+  // Its header and end chunk, without the image data: its size can be read, nothing else.
+  const std::string whole = doc_test::tinyPng(96, 48);
+  const std::string headerOnly =
+      dir.write("header.png", whole.substr(0, 33) + whole.substr(whole.size() - 12));
   const Case cases[] = {
       {"CURSORUP, selecting 7 sends 1 and extends two lines up",
        [](MSWORDCLASS& w) { return num(w.CURSORUP(2, 5, 7)); },
@@ -346,10 +353,12 @@ TEST_F(WordOperationsTest, CursorTablesAndPictures) {
       {"INSERTIMAGE of a damaged picture, or linked and not saved, is refused",
        [&](MSWORDCLASS& w) {
          w.INSERTIMAGE("\"" + bad + "\"", 0, 1);
+         w.INSERTIMAGE("\"" + headerOnly + "\"", 0, 1);
          w.INSERTIMAGE("\"" + png + "\"", 1, 0);
          return "";
        },
        {"read Selection.InLineShapes.AddPicture(\"" + bad + "\",0,1) -> " + kFailed,
+        "read Selection.InLineShapes.AddPicture(\"" + headerOnly + "\",0,1) -> " + kFailed,
         "read Selection.InLineShapes.AddPicture(\"" + png + "\",1,0) -> " + kFailed},
        "",
        "ab",
@@ -452,13 +461,13 @@ TEST_F(WordOperationsTest, SearchReplaceAndReadText) {
        "ab",
        "ax^b|",
        markAt(1, 1)},
-      {"REPLACE at a bookmark that does not exist types at the insertion point",
+      {"REPLACE at a bookmark that does not exist types nothing anywhere",
        [](MSWORDCLASS& w) { return num(w.REPLACE("none", "x", 1, 0)); },
-       {"read Selection.GoTo(,,,\"none\") -> " + kFailed, "read WordBasic.Insert(\"x\") -> ",
+       {"read Selection.GoTo(,,,\"none\") -> " + kFailed,
         "write ActiveWindow.ActivePane.View.SeekView := 0"},
        "0",
        "ab",
-       "abx^|"},
+       "ab^|"},
       {"READTEXT of a range",
        [](MSWORDCLASS& w) { return w.READTEXT(1, 5); },
        {"read ActiveDocument.Range(1,5) -> Range#2", "read Range#2.Text -> ello [locked]"},
@@ -583,17 +592,36 @@ TEST_F(WordOperationsTest, MailMerge) {
        {"write ActiveDocument.MailMerge.SuppressBlankLines := 0",
         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed},
        "0"},
-      {"EXECUTEMERGE to the printer is refused and answers 0",
+      {"EXECUTEMERGE to the printer converts the letters and hands them to lp",
        [&](MSWORDCLASS& w) {
+         // Stand-ins: the converter's output is written as the real one would write it.
+         auto programs = std::make_shared<launch::RecordingLauncher>();
+         programs->setRespond([](const launch::RecordingLauncher::Launch& l) {
+           if (l.program.ends_with("soffice")) {
+             const std::string& doc = l.args.back();
+             const std::string& outdir = l.args[l.args.size() - 2];
+             std::ofstream(outdir + "/" + std::filesystem::path(doc).stem().string() + ".pdf")
+                 << "%PDF";
+           }
+           launch::Outcome ran;
+           ran.started = true;
+           ran.exitStatus = 0;
+           return ran;
+         });
+         launch::setLauncher(programs);
          w.SETMERGESOURCE(source);
          w.SETMERGEOPTIONS(1, 0);
-         return num(w.EXECUTEMERGE(1, 0));
+         const std::string answer = num(w.EXECUTEMERGE(1, 0));
+         launch::setLauncher(nullptr);
+         std::string ran;
+         for (const auto& l : programs->launches()) ran += " " + l.program + " " + l.args[0];
+         return answer + ran;
        },
        then(openSource, {"write ActiveDocument.MailMerge.Destination := 1",
                          "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
                          "write ActiveDocument.MailMerge.SuppressBlankLines := 0",
-                         "read ActiveDocument.MailMerge.Execute(1) -> " + kFailed}),
-       "0"},
+                         "read ActiveDocument.MailMerge.Execute(1) -> "}),
+       "1 /stand-in/soffice --headless /stand-in/lp -n"},
       {"e-mail subject and address field",
        [](MSWORDCLASS& w) {
          w.SETEMAILSUBJECT("Subj");
@@ -703,5 +731,103 @@ TEST_F(WordOperationsTest, MergeSourceBelowVersionNineNamesTheTable) {
   check(std::begin(cases), std::end(cases), "8.0");
 }
 
+TEST_F(WordOperationsTest, ClipboardWildcardsAndApplicationState) {
+  auto wildcardSearch = [](const std::string& text, const std::string& found) {
+    return std::vector<std::string>{"read Selection.HomeKey(6) -> 13",
+                                    "read Selection.Find.ClearFormatting -> ",
+                                    "write Selection.Find.Text := " + text,
+                                    "write Selection.Find.Forward := 1",
+                                    "write Selection.Find.Wrap := 0",
+                                    "write Selection.Find.Format := 0",
+                                    "write Selection.Find.MatchCase := 0",
+                                    "write Selection.Find.MatchWholeWord := 0",
+                                    "write Selection.Find.MatchWildcards := 1",
+                                    "write Selection.Find.MatchSoundsLike := 0",
+                                    "write Selection.Find.MatchAllWordForms := 0",
+                                    "read Selection.Find.Execute -> " + found};
+  };
+  const Case cases[] = {
+      {"SEARCH with wildcards selects what the pattern matches",
+       [](MSWORDCLASS& w) { return num(w.SEARCH("<[A-Z]@>", 0, 1, 1, 0, 0, 1, 0, 0)); },
+       wildcardSearch("<[A-Z]@>", "-1"), "1", "the ACME firm", "the [ACME] firm|"},
+      {"SEARCH with a pattern that cannot be read is refused",
+       [](MSWORDCLASS& w) { return num(w.SEARCH("[A-", 0, 1, 1, 0, 0, 1, 0, 0)); },
+       wildcardSearch("[A-", kFailed), "0", "the ACME firm", "^the ACME firm|"},
+      {"COPY and PASTE: the selection again at the insertion point",
+       [](MSWORDCLASS& w) {
+         w.CURSORLEFT(3, 1, 1);
+         w.COPY();
+         w.GOTOP();
+         w.PASTE();
+         return "";
+       },
+       {"read Selection.MoveLeft(1,3,1) -> 3", "read Selection.Copy -> ",
+        "read Selection.HomeKey(6) -> 2", "read Selection.Paste -> "},
+       "",
+       "abcde",
+       "cde^abcde|"},
+      {"CUT takes the selection away; PASTE puts it back elsewhere",
+       [](MSWORDCLASS& w) {
+         w.CURSORLEFT(2, 1, 1);
+         w.CUT();
+         w.GOTOP();
+         w.PASTE();
+         return "";
+       },
+       {"read Selection.MoveLeft(1,2,1) -> 2", "read Selection.Cut -> ",
+        "read Selection.HomeKey(6) -> 3", "read Selection.Paste -> "},
+       "",
+       "abcde",
+       "de^abc|"},
+      {"COPY of nothing selected and PASTE of nothing copied are refused",
+       [](MSWORDCLASS& w) {
+         w.COPY();
+         w.PASTE();
+         return "";
+       },
+       {"read Selection.Copy -> " + kFailed, "read Selection.Paste -> " + kFailed},
+       "",
+       "ab",
+       "ab^|"},
+      {"Alerts, screen updating and the window state are kept",
+       [](MSWORDCLASS& w) {
+         w.SETDISPLAYALERTS(0);
+         const std::int32_t off = w.GETDISPLAYALERTS();
+         w.SETDISPLAYALERTS(1);
+         w.SETSCREENUPDATING(0);
+         w.MAXIMIZE();
+         const std::string maximized(text::clip(w.GETPROPERTY("Application.WindowState")));
+         w.MINIMIZE();
+         const std::string on = num(w.GETDISPLAYALERTS());
+         return num(off) + " " + on + " " + maximized + " " +
+                std::string(text::clip(w.GETPROPERTY("Application.WindowState")));
+       },
+       {"write DisplayAlerts := 0", "read DisplayAlerts -> 0", "write DisplayAlerts := 1",
+        "write ScreenUpdating := 0", "write Application.WindowState := 1",
+        "read Application.WindowState -> 1", "write Application.WindowState := 2",
+        "read DisplayAlerts -> -1", "read Application.WindowState -> 2"},
+       "0 -1 1 2"},
+  };
+  check(std::begin(cases), std::end(cases));
+}
+
+// QUIT lets the server go; the document typed and never saved is written at the end of the
+// program, as one left open would be.
+TEST_F(WordOperationsTest, QuitKeepsTheDocumentsForTheEnd) {
+  MSWORDCLASS w;
+  start(w);
+  w.SENDTEXT("kept");
+  ole::oleControl(&window_, 2).clearTranscript();
+  w.QUIT();
+  EXPECT_EQ(calls(), (std::vector<std::string>{"read Quit -> ", "Deactivate [locked]"}));
+  EXPECT_EQ(w.GETDOCUMENTSCOUNT(), 0);
+  EXPECT_TRUE(server_->session().documents.empty());
+  TempDir dir;
+  std::ostringstream log;
+  ASSERT_TRUE(server_->persistUnsavedIn(dir.path, log));
+  EXPECT_TRUE(std::filesystem::exists(dir.path + "/Document1.docx")) << log.str();
+}
+
 }  // namespace
+
 }  // namespace office

@@ -129,4 +129,62 @@ TEST(DocxObjects, PictureFilesAreReadAtTheirNaturalSize) {
   }
 }
 
+// Pictures given to insert are checked whole: a file cut short or damaged anywhere is refused
+// with its reason, though its header alone would give a size.
+TEST(DocxObjects, PicturesToInsertAreCheckedWhole) {
+  const std::string png = doc_test::tinyPng(6, 4);
+  // Header and end chunk with nothing between: 45 bytes.
+  std::string headerOnly = png.substr(0, 33);
+  doc_test::chunk(headerOnly, "IEND", "");
+  std::string flipped = png;
+  flipped[png.size() - 20] ^= 0x01;  // a byte of the image data
+  std::string twoRuns = png.substr(0, png.size() - 12);
+  doc_test::chunk(twoRuns, "tEXt", "a\0b");
+  doc_test::chunk(twoRuns, "IDAT", "x");
+  doc_test::chunk(twoRuns, "IEND", "");
+  std::string badDepth = png.substr(0, 8), ihdr;
+  doc_test::put32(ihdr, 6);
+  doc_test::put32(ihdr, 4);
+  ihdr += std::string("\x03\x02\x00\x00\x00", 5);  // 3 bits of RGB
+  doc_test::chunk(badDepth, "IHDR", ihdr);
+  badDepth += png.substr(33);
+  const std::string jpegHead =
+      std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\x01\x01\x00\xC8\x00\xC8\x00\x00", 20) +
+      std::string("\xFF\xC0\x00\x0B\x08\x00\x64\x00\xC8\x01\x01\x11\x00", 13);
+  const std::string scan = std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10) +
+                           std::string("\x12\xFF\x00\x34\xFF\xD0\x56", 7);
+  const std::string jpeg = jpegHead + scan + "\xFF\xD9";
+  std::string badFrame = jpeg;
+  badFrame[31] = 9;  // sampling factors 0 and 9
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // nullptr: taken
+  } cases[] = {
+      {"a whole PNG", png, nullptr},
+      {"a PNG with text after its end chunk", png + "trailer", nullptr},
+      {"a PNG of its header and end chunk only", headerOnly, "holds no image data"},
+      {"a PNG cut in its image data", png.substr(0, png.size() - 20), "cut short"},
+      {"a PNG without its end chunk", png.substr(0, png.size() - 12), "cut short"},
+      {"a PNG with a changed byte", flipped, "checksum"},
+      {"a PNG with its image data in two runs", twoRuns, "one piece"},
+      {"a PNG with a depth its colour type cannot have", badDepth, "header"},
+      {"a whole JPEG with a restart marker", jpeg, nullptr},
+      {"a JPEG of its headers only", jpegHead, "cut short"},
+      {"a JPEG without its end marker", jpegHead + scan, "cut short"},
+      {"a JPEG with impossible sampling factors", badFrame, "frame header"},
+      {"a JPEG scan before any frame", jpegHead.substr(0, 20) + scan + "\xFF\xD9", "scan header"},
+      {"a JPEG with two frames", jpegHead + jpegHead.substr(20) + scan + "\xFF\xD9", "two frame"},
+      {"neither", "GIF89a", "not a PNG or JPEG"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string error;
+    EXPECT_EQ(doc::wholePicture(c.bytes, error), c.reason == nullptr) << error;
+    if (c.reason) {
+      EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+  }
+}
+
 }  // namespace

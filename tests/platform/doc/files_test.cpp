@@ -67,7 +67,8 @@ TEST(Files, SaveAsRefusesWhatItCannotHonourAndLeavesTheFile) {
     const char* reason;
   };
   const Case cases[] = {
-      {"another format", saveAsArgs(target.string(), 2), "only the .docx format"},
+      {"another format", saveAsArgs(target.string(), 8), "cannot be written here"},
+      {"plain text under a .docx name", saveAsArgs(target.string(), 2), "would hold plain text"},
       {"a password", saveAsArgs(target.string(), 0, "pw"), "password"},
       {"a write password", saveAsArgs(target.string(), 16, "", "pw"), "password"},
       {"read-only recommended", saveAsArgs(target.string(), 12, "", "", 1), "read-only"},
@@ -200,7 +201,111 @@ TEST(Files, PrintOutConvertsToPdfAndHandsItToLpWithTheCopies) {
   ASSERT_EQ(refusals.size(), 2u);
   EXPECT_EQ(refusals[0],
             "Cannot print Document1: no printer: the print spooler's lp is not installed");
-  EXPECT_EQ(refusals[1], "Cannot print Document1: only the whole document can be printed here");
+  EXPECT_EQ(refusals[1],
+            "Cannot print Document1: a list of pages is printed only with the range of pages (4)");
+}
+
+// The converter stand-in keeps what it was asked to convert to and writes a PDF naming it; lp
+// keeps its arguments and the file it was given.
+struct PrintStandIns {
+  TempFolder dir;
+  fs::path bin = dir.path() / "bin";
+  PrintStandIns() {
+    fs::create_directory(bin);
+    script(bin / "soffice",
+           "for a; do [ \"$prev\" = --outdir ] && dir=$a; [ \"$prev\" = --convert-to ] && "
+           "filter=$a; prev=$a; doc=$a; done\n"
+           "name=${doc##*/}\n"
+           "printf '%%PDF-1.4 %s\\n' \"$filter\" > \"$dir/${name%.docx}.pdf\"\n");
+    script(bin / "lp", "echo \"$*\" >> \"" + (dir.path() / "lp.args").string() +
+                           "\"\nfor a; do f=$a; done\nwhile IFS= read -r l; do echo \"$l\"; "
+                           "done < \"$f\" >> \"" +
+                           (dir.path() / "lp.pdf").string() + "\"\n");
+  }
+};
+
+// PrintOut(Background, Append, Range, OutputFileName, From, To, Item, Copies, Pages, PageType,
+// PrintToFile, Collate)
+ole::Args printArgs(std::int64_t range, const std::string& outputFile, std::int64_t from,
+                    std::int64_t to, const std::string& pages, std::int64_t toFile,
+                    std::int64_t copies = 1, std::int64_t item = 0, std::int64_t pageType = 0) {
+  return {ole::Value(0),     ole::Value(0),        ole::Value(range),  ole::Value(outputFile),
+          ole::Value(from),  ole::Value(to),       ole::Value(item),   ole::Value(copies),
+          ole::Value(pages), ole::Value(pageType), ole::Value(toFile), ole::Value(1)};
+}
+
+TEST(Files, PrintOutOfSomePagesToThePrinterOrToAFile) {
+  PrintStandIns s;
+  Driver w;
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  ASSERT_TRUE(w.type("one\fand two\fthree"));
+  const fs::path file = s.dir.path() / "printed.pdf";
+  {
+    FakePrograms path(s.bin);
+    EXPECT_TRUE(w.get("ACTIVEDOCUMENT.PRINTOUT", printArgs(3, "", 2, 3, "", 0, 2)));
+    EXPECT_TRUE(w.get("ACTIVEDOCUMENT.PRINTOUT", printArgs(4, "", 0, 0, " 1, 3-4 ", 0)));
+    EXPECT_TRUE(w.get("ACTIVEDOCUMENT.PRINTOUT", printArgs(0, file.string(), 0, 0, "", 1)));
+  }
+  const std::string pdf = "%PDF-1.4 pdf:writer_pdf_Export";
+  const std::string range = ":{\"PageRange\":{\"type\":\"string\",\"value\":\"";
+  EXPECT_EQ(slurp(s.dir.path() / "lp.pdf"),
+            pdf + range + "2-3\"}}\n" + pdf + range + "1,3-4\"}}\n");
+  const std::string lpArgs = slurp(s.dir.path() / "lp.args");
+  EXPECT_TRUE(lpArgs.starts_with("-n 2 /")) << lpArgs;
+  EXPECT_NE(lpArgs.find("\n-n 1 /"), std::string::npos) << lpArgs;
+  EXPECT_EQ(slurp(file), pdf + "\n");  // printed to the file, not to the printer
+
+  // What cannot be printed as asked is refused and says why; nothing reaches the printer.
+  const struct {
+    ole::Args args;
+    const char* reason;
+  } refused[] = {
+      {printArgs(1, "", 0, 0, "", 0), "only the selection"},
+      {printArgs(2, "", 0, 0, "", 0), "current page"},
+      {printArgs(3, "", 3, 2, "", 0), "the pages from and to"},
+      {printArgs(4, "", 0, 0, "3-1", 0), "page numbers and ranges"},
+      {printArgs(4, "", 0, 0, "1;2", 0), "page numbers and ranges"},
+      {printArgs(0, "", 0, 0, "", 0, 1, 2), "only the document's text"},
+      {printArgs(0, "", 0, 0, "", 0, 1, 0, 1), "odd or even"},
+      {printArgs(0, "", 0, 0, "", 1), "needs the output file's name"},
+      {printArgs(0, file.string(), 0, 0, "", 0), "printing to a file is not asked for"},
+  };
+  {
+    FakePrograms path(s.bin);
+    for (const auto& c : refused) {
+      SCOPED_TRACE(c.reason);
+      EXPECT_FALSE(w.get("ACTIVEDOCUMENT.PRINTOUT", c.args));
+      const std::string& why = w.server().session().refusals.back();
+      EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+    }
+  }
+  EXPECT_EQ(slurp(s.dir.path() / "lp.args"), lpArgs);
+}
+
+TEST(Files, MergingToThePrinterPrintsTheMergedLettersAndKeepsNoDocument) {
+  PrintStandIns s;
+  const fs::path data = s.dir.path() / "data.csv";
+  std::ofstream(data) << "NAME\nAna\nBob\n";
+  Driver w;
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  ASSERT_TRUE(w.type("Dear NAME"));
+  ASSERT_TRUE(w.call("ACTIVEDOCUMENT.MAILMERGE.OPENDATASOURCE", data.string()));
+  ASSERT_TRUE(w.put("ACTIVEDOCUMENT.MAILMERGE.DESTINATION", "1"));
+  {
+    FakePrograms path(s.bin);
+    EXPECT_TRUE(w.get("ACTIVEDOCUMENT.MAILMERGE.EXECUTE"));
+  }
+  EXPECT_TRUE(slurp(s.dir.path() / "lp.args").starts_with("-n 1 /"));
+  EXPECT_EQ(w.text("DOCUMENTS.COUNT"), "1");
+  // Without a printer the merge is refused with the reason.
+  fs::remove(s.bin / "lp");
+  {
+    FakePrograms path(s.bin);
+    EXPECT_FALSE(w.get("ACTIVEDOCUMENT.MAILMERGE.EXECUTE"));
+  }
+  EXPECT_EQ(w.server().session().refusals.back(),
+            "Cannot merge Document1 to the printer: no printer: the print spooler's lp is not "
+            "installed");
 }
 
 // The converter's profile is named by a file URL: a temporary folder with a blank in its name,

@@ -151,7 +151,12 @@ TEST(MergeExecute, OneSectionPerRecordOrARefusalWithAReason) {
        },
        {"Dear Cy,", "Oslo", "Cy@0", "x@0", "Bye"}},
       {"past the last record", [](doc::MailMerge& m) { m.firstRecord = 4; }, {}, "no records"},
-      {"to the printer", [](doc::MailMerge& m) { m.destination = doc::kToPrinter; }, {}, "printer"},
+      {"to the printer: merged alike, the caller prints it",
+       [](doc::MailMerge& m) {
+         m.destination = doc::kToPrinter;
+         m.lastRecord = 1;
+       },
+       {"Dear Ana,", "Lima\vPeru", "Ana@0", "x@0", "Bye"}},
       {"by e-mail", [](doc::MailMerge& m) { m.destination = doc::kToEmail; }, {}, "e-mail"},
       {"by fax", [](doc::MailMerge& m) { m.destination = doc::kToFax; }, {}, "fax"},
       {"labels", [](doc::MailMerge& m) { m.type = 1; }, {}, "letters"},

@@ -183,4 +183,111 @@ TEST(WordServer, RegisteredUnderItsProgId) {
   ole::shutdownServers();
 }
 
+// The paragraph texts of the main story, "|" between them, and the insertion point as "^".
+std::string mainText(const doc::Document& d) {
+  std::string out;
+  const doc::Story& st = d.main;
+  const std::string all = st.text(0, st.size());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (i == st.position()) out += '^';
+    out += all[i] == '\r' ? '|' : all[i];
+  }
+  return out;
+}
+
+TEST(WordServer, CopyCutAndPasteKeepTheFormattedText) {
+  Driver w;
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  EXPECT_FALSE(w.get("SELECTION.PASTE"));  // nothing copied yet
+  EXPECT_FALSE(w.get("SELECTION.COPY"));   // nothing selected
+  ASSERT_TRUE(w.type("plain "));
+  ASSERT_TRUE(w.put("SELECTION.FONT.BOLD", "1"));
+  ASSERT_TRUE(w.type("bold\v"));
+  ASSERT_TRUE(w.put("SELECTION.FONT.BOLD", "0"));
+  ASSERT_TRUE(w.put("SELECTION.PARAGRAPHFORMAT.ALIGNMENT", "1"));
+  ASSERT_TRUE(w.type("\r"));
+  ASSERT_TRUE(w.put("SELECTION.PARAGRAPHFORMAT.ALIGNMENT", "0"));
+  ASSERT_TRUE(w.type("end"));
+  // Select from "bold" to "en": a bold run, a line break, a centred paragraph's mark, text.
+  ASSERT_TRUE(w.get("SELECTION.HOMEKEY", {Value(6)}));
+  ASSERT_TRUE(w.get("SELECTION.MOVERIGHT", {Value(1), Value(6)}));
+  ASSERT_TRUE(w.get("SELECTION.MOVERIGHT", {Value(1), Value(8), Value(1)}));
+  ASSERT_TRUE(w.get("SELECTION.COPY"));
+  ASSERT_TRUE(w.get("SELECTION.ENDKEY", {Value(6)}));
+  ASSERT_TRUE(w.type("\r"));
+  ASSERT_TRUE(w.get("SELECTION.PASTE"));
+  ASSERT_TRUE(w.get("SELECTION.PASTE"));  // the clipboard keeps its content
+  EXPECT_EQ(mainText(w.document()), "plain bold\v|end|bold\v|enbold\v|en^|");
+  const auto& paras = w.document().main.paragraphs();
+  ASSERT_EQ(paras.size(), 5u);
+  EXPECT_EQ(paras[2].alignment, doc::kCenter);  // the mark copied brings its alignment
+  EXPECT_EQ(paras[3].alignment, doc::kCenter);
+  EXPECT_EQ(paras[4].alignment, doc::kLeft);  // the paragraph pasted into keeps its own
+  ASSERT_FALSE(paras[2].runs.empty());
+  EXPECT_TRUE(paras[2].runs[0].format->bold);
+  EXPECT_FALSE(paras[3].runs.front().format->bold);  // "en" as it was
+  // Typing after the paste takes the format the insertion point had.
+  EXPECT_EQ(w.text("SELECTION.FONT.BOLD"), "0");
+
+  // Cut takes the text away; pasting it over a selection replaces that.
+  ASSERT_TRUE(w.get("SELECTION.HOMEKEY", {Value(6)}));
+  ASSERT_TRUE(w.get("SELECTION.MOVERIGHT", {Value(1), Value(6), Value(1)}));
+  ASSERT_TRUE(w.get("SELECTION.CUT"));
+  EXPECT_EQ(mainText(w.document()).substr(0, 6), "^bold\v");
+  ASSERT_TRUE(w.get("SELECTION.MOVERIGHT", {Value(1), Value(4), Value(1)}));
+  ASSERT_TRUE(w.get("SELECTION.PASTE"));
+  EXPECT_EQ(mainText(w.document()).substr(0, 8), "plain ^\v");
+}
+
+TEST(WordServer, PatternReplaceUsesItsGroups) {
+  Driver w;
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  ASSERT_TRUE(w.type("Dear Smith, John and Doe, Jane.\rcall 555-1234"));
+  // Execute(FindText, MatchCase, MatchWholeWord, MatchWildcards, ..., ReplaceWith, Replace)
+  auto execute = [&](const char* pattern, const char* with, int replace) {
+    const ole::Result r = w.get("ACTIVEDOCUMENT.CONTENT.FIND.EXECUTE",
+                                {Value(pattern), Value(0), Value(0), Value(1), Value(0), Value(0),
+                                 Value(1), Value(0), Value(0), Value(with), Value(replace)});
+    return r ? r->truth() : false;
+  };
+  EXPECT_TRUE(execute("<([A-Z][a-z]@), ([A-Z][a-z]@)>", "\\2 \\1", 2));
+  EXPECT_TRUE(execute("([0-9]{3})-([0-9]{4})", "(\\1) ^& \\\\", 1));
+  EXPECT_FALSE(execute("<[a-z]@ing>", "x", 2));
+  EXPECT_EQ(w.document().main.text(0, w.document().main.size()),
+            "Dear John Smith and Jane Doe.\rcall (555) 555-1234 \\\r");
+  // A pattern that cannot be read is refused with its reason.
+  EXPECT_FALSE(execute("[a", "x", 2));
+  EXPECT_NE(w.server().session().refusals.back().find("a '[' is not closed"), std::string::npos);
+  // Sounds-like matching stays refused.
+  EXPECT_FALSE(w.get("ACTIVEDOCUMENT.CONTENT.FIND.EXECUTE",
+                     {Value("Smyth"), Value(0), Value(0), Value(0), Value(1)}));
+}
+
+TEST(WordServer, ApplicationStateIsKeptAndQuitKeepsTheDocuments) {
+  Driver w;
+  EXPECT_EQ(w.text("DISPLAYALERTS"), "-1");
+  EXPECT_TRUE(w.put("DISPLAYALERTS", "0"));
+  EXPECT_EQ(w.text("DISPLAYALERTS"), "0");
+  EXPECT_TRUE(w.put("DISPLAYALERTS", "1"));  // True: every alert
+  EXPECT_EQ(w.text("DISPLAYALERTS"), "-1");
+  EXPECT_TRUE(w.put("SCREENUPDATING", "0"));
+  EXPECT_EQ(w.text("SCREENUPDATING"), "False");
+  EXPECT_TRUE(w.put("WINDOWSTATE", "1"));
+  EXPECT_EQ(w.text("WINDOWSTATE"), "1");
+  EXPECT_TRUE(w.put("WINDOWSTATE", "2"));
+  EXPECT_FALSE(w.put("WINDOWSTATE", "-4137"));
+  EXPECT_EQ(w.text("WINDOWSTATE"), "2");
+
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  ASSERT_TRUE(w.type("kept"));
+  EXPECT_FALSE(w.get("QUIT", {Value(0)}));  // dropping the changes is not done
+  ASSERT_TRUE(w.get("QUIT"));
+  EXPECT_EQ(w.text("DOCUMENTS.COUNT"), "0");
+  EXPECT_FALSE(w.get("ACTIVEDOCUMENT"));
+  doctest::TempFolder dir;
+  std::ostringstream log;
+  ASSERT_TRUE(w.server().persistUnsavedIn(dir.path(), log));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "Document1.docx")) << log.str();
+}
+
 }  // namespace
