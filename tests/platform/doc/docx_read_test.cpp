@@ -25,7 +25,7 @@ std::string shown(const doc::Paragraph& p) {
   std::string out;
   for (const doc::Run& r : p.runs) switch (r.kind) {
       case doc::RunKind::Text:
-        out += text::toUtf8(r.text);
+        out += r.text;  // the model holds UTF-8
         break;
       case doc::RunKind::LineBreak:
         out += "\\v";
@@ -34,7 +34,7 @@ std::string shown(const doc::Paragraph& p) {
         out += "\\f";
         break;
       case doc::RunKind::Field:
-        out += "{" + text::toUtf8(r.text) + "}";
+        out += "{" + r.text + "}";
         break;
       case doc::RunKind::Picture:
         out += "[picture]";
