@@ -140,11 +140,16 @@ Part story(std::string name, const Story& s, std::shared_ptr<const CharFormat> b
 struct Media {
   std::vector<std::pair<const Picture*, std::string>> parts;  // picture -> part name
   std::string stem = "media/image";
+  std::function<bool(const std::string&)> taken;  // names already in the package
   const std::string& nameOf(const Picture* p) {
     for (const auto& [picture, name] : parts)
       if (picture == p) return name;
-    parts.emplace_back(p, stem + num(static_cast<long>(parts.size() + 1)) + "." + p->extension);
-    return parts.back().second;
+    for (long n = static_cast<long>(parts.size()) + 1;; ++n) {
+      std::string name = stem + num(n) + "." + p->extension;
+      if (taken && taken(name)) continue;
+      parts.emplace_back(p, std::move(name));
+      return parts.back().second;
+    }
   }
 };
 
@@ -295,12 +300,34 @@ std::string rootTag(std::string tag, const char* fallback) {
 
 // A document read from a file (or made on a template): its stories are rebuilt, every other
 // part goes back as it was, and the relationships and content types gain what is new.
+// A name for a new part or relationship that the package does not use yet (it may be one this
+// server saved before).
+std::string unused(const PackageSource& pkg, const std::string& name) {
+  auto taken = [&](const std::string& n) {
+    for (const auto& [part, bytes] : pkg.parts)
+      if (part == n || (part.size() > 5 && part.compare(part.size() - 5, 5, ".rels") == 0 &&
+                        bytes.find("Id=\"" + n.substr(n.rfind('/') + 1) + "\"") != bytes.npos))
+        return true;
+    return false;
+  };
+  if (!taken(name)) return name;
+  const std::size_t dot = name.rfind('.');
+  const std::size_t stem = dot == std::string::npos || dot < name.rfind('/') ? name.size() : dot;
+  for (long n = 2;; ++n) {
+    std::string candidate = name.substr(0, stem) + "_" + num(n) + name.substr(stem);
+    if (!taken(candidate)) return candidate;
+  }
+}
+
 std::vector<Part> keptPartWriters(const Document& d) {
   const PackageSource& pkg = *d.package;
   auto base = std::make_shared<const CharFormat>(docx::baseFormat(d));
   const std::string folder = folderOf(pkg.mainPart);
   Media media;
   media.stem = "media/orvex_image";  // apart from the package's own media
+  media.taken = [&pkg, folder](const std::string& name) {
+    return unused(pkg, folder + name) != folder + name;
+  };
   std::vector<std::array<std::string, 3>> bodyAdded;
   std::vector<std::pair<std::string, std::string>> overrides;
   // The header and footer shown: their own parts, or new ones when the file had none.
@@ -319,14 +346,17 @@ std::vector<Part> keptPartWriters(const Document& d) {
                        header ? pkg.headerOpen : pkg.footerOpen, &story, header, false});
     } else if (!story.empty() || !d.sections.empty()) {
       const std::string kind = header ? "header" : "footer";
-      std::string name = folder + "orvex_" + kind + ".xml";
-      shown.push_back({name, header ? "orvexHdr" : "orvexFtr", {}, &story, header, true});
+      std::string name = unused(pkg, folder + "orvex_" + kind + ".xml");
+      shown.push_back(
+          {name, unused(pkg, header ? "orvexHdr" : "orvexFtr"), {}, &story, header, true});
       bodyAdded.push_back({shown.back().rel, kind, fileOf(name)});
       overrides.emplace_back("/" + name, kind + "+xml");
     }
   }
   std::vector<SectionPart> sections = sectionParts(d, media, folder, "orvex_", 1);
   for (SectionPart& part : sections) {
+    part.name = unused(pkg, part.name);
+    part.rel = unused(pkg, "orvex" + part.rel);
     bodyAdded.push_back({part.rel, part.header ? "header" : "footer", fileOf(part.name)});
     overrides.emplace_back("/" + part.name, part.header ? "header+xml" : "footer+xml");
   }
@@ -334,7 +364,7 @@ std::vector<Part> keptPartWriters(const Document& d) {
   Rels bodyPictures;
   docx::StoryLinks mainLinks = linksOf(d, d.main, media, 1, 4000000, bodyPictures);
   for (std::size_t i = 0; i < mainLinks.pictures.size(); ++i) {
-    mainLinks.pictures[i].second = "orvexImg" + num(static_cast<long>(i + 1));
+    mainLinks.pictures[i].second = unused(pkg, "orvexImg" + num(static_cast<long>(i + 1)));
     bodyAdded.push_back({mainLinks.pictures[i].second, "image", bodyPictures[i].second});
   }
   mainLinks.sections = true;
@@ -350,10 +380,6 @@ std::vector<Part> keptPartWriters(const Document& d) {
   std::vector<Part> parts;
   std::vector<std::string> rebuilt = {"[Content_Types].xml", pkg.mainPart,
                                       relsPartOf(pkg.mainPart)};
-  const bool pictures = !media.parts.empty();
-  parts.push_back(whole("[Content_Types].xml", [&pkg, pictures, overrides] {
-    return keptContentTypes(keptPart(pkg, "[Content_Types].xml"), pictures, overrides);
-  }));
   const std::string mainRels = relsPartOf(pkg.mainPart);
   parts.push_back(whole(mainRels, [&pkg, mainRels, bodyAdded] {
     return keptRelationships(keptPart(pkg, mainRels), bodyAdded);
@@ -371,7 +397,7 @@ std::vector<Part> keptPartWriters(const Document& d) {
     const std::string relsName = relsPartOf(name);
     std::vector<std::array<std::string, 3>> added;
     for (std::size_t i = 0; i < links.pictures.size(); ++i) {
-      links.pictures[i].second = "orvexImg" + num(static_cast<long>(i + 1));
+      links.pictures[i].second = unused(pkg, "orvexImg" + num(static_cast<long>(i + 1)));
       added.push_back({links.pictures[i].second, "image", own[i].second});
     }
     links.package = &pkg;
@@ -395,13 +421,17 @@ std::vector<Part> keptPartWriters(const Document& d) {
   for (SectionPart& part : sections)
     storyPart(part.name, {}, *part.story, part.header, part.rels, std::move(part.links));
   // Media parts are named apart from the package's own.
-  for (const auto& [picture, name] : media.parts) {
+  for (const auto& [picture, name] : media.parts)
     parts.push_back(whole(folder + name, [picture] { return picture->bytes; }));
-  }
   for (const auto& [name, bytes] : pkg.parts) {
     if (std::find(rebuilt.begin(), rebuilt.end(), name) != rebuilt.end()) continue;
     parts.push_back(whole(name, [&bytes] { return bytes; }));
   }
+  // First in the archive, once every new part is known.
+  const bool pictures = !media.parts.empty();
+  parts.insert(parts.begin(), whole("[Content_Types].xml", [&pkg, pictures, overrides] {
+                 return keptContentTypes(keptPart(pkg, "[Content_Types].xml"), pictures, overrides);
+               }));
   return parts;
 }
 

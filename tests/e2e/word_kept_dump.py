@@ -47,14 +47,14 @@ for child in body.iterchildren():
         p = Paragraph(child, document)
         print("\t".join(["block", "para", p.style.name if p.style is not None else "",
                          numbering(p), "" if p.alignment is None else str(int(p.alignment)),
-                         esc(texts(child)), str(len(child.xpath(".//w:sym")))]))
+                         esc(p.text), str(len(child.xpath(".//w:sym")))]))
     elif child.tag == qn("w:tbl"):
         t = Table(child, document)
         borders = child.xpath("./w:tblPr/w:tblBorders/*")
         border = ";".join("%s=%s/%s" % (b.tag.split("}")[1], b.get(qn("w:val")), b.get(qn("w:sz")))
                           for b in borders)
         spans = ",".join(s.get(qn("w:val")) for s in child.xpath(".//w:gridSpan"))
-        cells = "|".join(esc(texts(tc)) for tc in child.xpath(".//w:tc"))
+        cells = "|".join(esc(texts(tc)) for tc in child.xpath("./w:tr/w:tc"))
         print("\t".join(["block", "table", t.style.name if t.style is not None else "", border,
                          "%dx%d" % (len(t.rows), len(t.columns)), spans, cells]))
 names = ",".join(sorted(s.name for s in document.styles if s.name))

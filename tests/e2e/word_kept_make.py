@@ -67,8 +67,8 @@ def template(out):
 
 def table(out):
     d = docx.Document()
-    t = d.add_table(rows=3, cols=2)
-    rows = [("Nombre", "Nota"), ("Ana", None), ("Luis", "Sin deuda")]
+    t = d.add_table(rows=4, cols=2)
+    rows = [("Nombre", "Nota"), ("Ana", None), ("Luis", "Sin deuda"), ("Eva", "Pagado")]
     for r, (a, b) in enumerate(rows):
         t.cell(r, 0).text = a
         if b is not None:

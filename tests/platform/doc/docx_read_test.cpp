@@ -305,6 +305,40 @@ TEST(DocxRead, BookmarksFollowTheTextTheyMark) {
   EXPECT_EQ(open->start, open->end) << "a bookmark never closed marks a point";
 }
 
+// The model holds what the file holds; positions count characters, and only the answers are
+// narrowed to Windows-1252.
+TEST(DocxRead, LettersOutsideWindows1252AreKeptAndCountedAsCharacters) {
+  const std::string line = "Łódź – “quoted” — Ω ✓ café";
+  doc::Document d =
+      read(zipOf(docxPackage("<w:p><w:r><w:t>" + line +
+                             "</w:t></w:r></w:p><w:p><w:r><w:t>Ω edit me</w:t></w:r></w:p>"
+                             "<w:p><w:r><w:t>bad \xC3 byte</w:t></w:r></w:p>")));
+  doc::Story& st = d.main;
+  EXPECT_EQ(st.paragraphs()[0].runs[0].text, line);
+  EXPECT_EQ(st.paragraphs()[0].length(), 26u);
+  EXPECT_EQ(st.text(0, 4),
+            "?\xF3"
+            "d?");
+  const auto hit = st.find(text::ansi("café"), {}, 0, 0, st.size());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(*hit, (std::pair<std::size_t, std::size_t>{22, 26}));
+  // An edit in the next paragraph, by character positions across the letters before it.
+  const auto edit = st.find("edit", {}, 0, 0, st.size());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->first, 29u);
+  st.select(edit->first, edit->second);
+  st.typeText(text::ansi("cambió"), true);
+  EXPECT_EQ(st.paragraphs()[1].text(), text::ansi("? cambió me"));
+  EXPECT_EQ(st.text(st.startOf(2), st.size() - 1), "bad ? byte")
+      << "a broken byte is one character";
+
+  std::string error;
+  const auto bytes = doc::docxBytes(d, error);
+  ASSERT_TRUE(bytes) << error;
+  const doc::Document back = read(*bytes);
+  EXPECT_EQ(texts(back.main), (std::vector<std::string>{line, "Ω cambió me", "bad \uFFFD byte"}));
+}
+
 TEST(DocxRead, RefusedWithAReasonAndTheDocumentLeftAlone) {
   using sheetread::testing::compoundFile;
   auto parts = [](auto change) {
