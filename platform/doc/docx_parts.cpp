@@ -161,7 +161,12 @@ docx::StoryLinks linksOf(const Document& d, const Story& s, Media& media, int fi
   links.document = &d;
   links.story = &s;
   links.firstDrawingId = firstDrawing;
+  std::size_t start = 0;
   for (const Paragraph& p : s.paragraphs()) {
+    const std::size_t at = start;
+    start += p.length() + 1;
+    // A paragraph written back whole refers to its pictures as the file did.
+    if (d.package && docx::writtenWhole(p, at, s)) continue;
     for (const Run& r : p.runs) {
       if (r.kind != RunKind::Picture || !r.picture) continue;
       bool known = false;

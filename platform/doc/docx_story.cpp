@@ -232,7 +232,7 @@ bool sameRun(const Run& a, const Run& b) {
   return a.kind == b.kind && a.format == b.format && a.text == b.text && a.picture == b.picture;
 }
 
-// The paragraph is as its file held it: it can be written back whole.
+// The paragraph is as its file held it.
 bool asRead(const Paragraph& p) {
   const ParagraphSource* s = p.source.get();
   if (!s || s->xml.empty() || p.alignment != s->alignment || !(p.mark == s->mark) ||
@@ -244,6 +244,14 @@ bool asRead(const Paragraph& p) {
 }
 
 }  // namespace
+
+bool writtenWhole(const Paragraph& p, std::size_t start, const Story& story) {
+  if (!asRead(p)) return false;
+  const std::size_t end = start + p.length();
+  for (const Bookmark& b : story.bookmarks())
+    if ((b.start > start && b.start <= end) || (b.end > start && b.end <= end)) return false;
+  return true;
+}
 
 const std::string& StoryWriter::propertiesOf(const Run& r) {
   // Properties read from a file stay while the run keeps the format they gave (in a package
@@ -295,19 +303,13 @@ void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
   // A section can only end outside tables.
   const bool section = para.sectionEnd && !para.cell && links_.sections && links_.document;
   const std::size_t length = para.length();
-  if (links_.package && asRead(para)) {
-    // Written back whole when no bookmark falls inside it; those at its start stand before it.
-    bool inside = false;
-    for (std::size_t e = nextEvent_;
-         e < events_.size() && events_[e].position <= position_ + length; ++e)
-      inside = inside || events_[e].position > position_;
-    if (!inside) {
-      events(out, position_);
-      out += para.source->xml;
-      if (section) ++section_;
-      position_ += length + 1;
-      return;
-    }
+  if (links_.package && links_.story && writtenWhole(para, position_, *links_.story)) {
+    // Bookmarks at its start stand before it; none is inside.
+    events(out, position_);
+    out += para.source->xml;
+    if (section) ++section_;
+    position_ += length + 1;
+    return;
   }
   out += "<w:p>";
   paragraphProperties(out, para, section);

@@ -59,6 +59,11 @@ struct StoryLinks {
   std::vector<std::pair<std::string, std::string>> sectionRefs;
 };
 
+// A paragraph of a document read from a file that is as the file held it, with no bookmark
+// inside it, is written back whole (its pictures with the relationships it had); `start` is
+// its position in the story.
+bool writtenWhole(const Paragraph& p, std::size_t start, const Story& story);
+
 // The section properties of section `index` (counted from 0) of the body.
 std::string sectionXml(const StoryLinks& links, std::size_t index);
 
