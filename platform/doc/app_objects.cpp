@@ -173,13 +173,7 @@ class DocumentsObject : public ole::AutomationObject {
     if (m == "ITEM") return item(s_, args);
     if (m == "CLOSE") return closeAll(args);
     if (m == "OPEN") return openDocument(s_, args);
-    if (m == "ADD") {
-      // A template would have to be read from a file this server cannot open.
-      for (std::size_t i = 0; i < args.size(); ++i)
-        if (argument(args, i)) return std::nullopt;
-      s_->add();
-      return Value(makeDocumentObject(s_, s_->active));
-    }
+    if (m == "ADD") return addDocument(s_, args);
     return std::nullopt;
   }
   bool put(std::string_view, const Args&, const Value&) override { return false; }

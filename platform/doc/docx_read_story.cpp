@@ -1,7 +1,9 @@
 #include "platform/doc/docx_read_story.h"
 
 #include <algorithm>
+#include <sstream>
 
+#include "platform/doc/utf8.h"
 #include "platform/text/cp1252.h"
 
 namespace doc::docxread {
@@ -23,7 +25,47 @@ bool transparent(pugi::xml_node n) {
          is(n, "moveTo") || is(n, "hyperlink") || is(n, "dir") || is(n, "bdo");
 }
 
+// pPr children written after the alignment's place, before the mark's properties.
+bool afterAlignment(pugi::xml_node n) {
+  for (const char* name :
+       {"textDirection", "textAlignment", "textboxTightWrap", "outlineLvl", "divId", "cnfStyle"})
+    if (is(n, name)) return true;
+  return false;
+}
+
 }  // namespace
+
+std::string xmlOf(pugi::xml_node node) {
+  std::ostringstream out;
+  node.print(out, "", pugi::format_raw);
+  return out.str();
+}
+
+std::string startTagOf(pugi::xml_node root) {
+  std::string out = "<";
+  out += root.name();
+  for (pugi::xml_attribute a = root.first_attribute(); a; a = a.next_attribute()) {
+    out.append(" ").append(a.name()).append("=\"");
+    for (const char* c = a.value(); *c; ++c) {
+      switch (*c) {
+        case '&':
+          out += "&amp;";
+          break;
+        case '<':
+          out += "&lt;";
+          break;
+        case '"':
+          out += "&quot;";
+          break;
+        default:
+          out += *c;
+      }
+    }
+    out += '"';
+  }
+  out += '>';
+  return out;
+}
 
 std::optional<std::string> mergeFieldName(std::string_view instruction) {
   auto skipBlanks = [&] {
@@ -47,7 +89,7 @@ std::optional<std::string> mergeFieldName(std::string_view instruction) {
     name = instruction.substr(0, instruction.find_first_of(" \t"));
   }
   if (name.empty()) return std::nullopt;
-  return text::fromUtf8(name);
+  return utf8::wellFormed(name);
 }
 
 void StoryReader::blocks(pugi::xml_node parent) {
@@ -105,14 +147,22 @@ void StoryReader::table(pugi::xml_node tbl, const std::optional<CellRef>& outer,
   Table t;
   const char* layout = attr(child(child(tbl, "tblPr"), "tblLayout"), "type");
   t.autoFit = layout && std::string_view(layout) == "autofit";
+  auto source = std::make_shared<TableSource>();
+  if (const pugi::xml_node tblPr = child(tbl, "tblPr")) source->tblPr = xmlOf(tblPr);
+  if (const pugi::xml_node grid = child(tbl, "tblGrid")) source->tblGrid = xmlOf(grid);
   const std::size_t index = tables_.size();
   tables_.push_back(t);
   std::size_t row = 0;
   for (pugi::xml_node tr : tbl.children()) {
     if (!is(tr, "tr")) continue;
+    TableSource::Row kept;
+    if (const pugi::xml_node ex = child(tr, "tblPrEx")) kept.head += xmlOf(ex);
+    if (const pugi::xml_node trPr = child(tr, "trPr")) kept.head += xmlOf(trPr);
     std::size_t column = 0;
     for (pugi::xml_node tc : tr.children()) {
       if (!is(tc, "tc")) continue;
+      const pugi::xml_node tcPr = child(tc, "tcPr");
+      kept.cells.push_back(tcPr ? xmlOf(tcPr) : std::string());
       const CellRef ref{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(row),
                         static_cast<std::uint32_t>(column)};
       const std::size_t count = paras_.size();
@@ -126,9 +176,15 @@ void StoryReader::table(pugi::xml_node tbl, const std::optional<CellRef>& outer,
       }
       ++column;
     }
-    if (column > 0) ++row;
+    if (column > 0) {
+      ++row;
+      source->rows.push_back(std::move(kept));
+    }
   }
-  if (row == 0) tables_.pop_back();
+  if (row == 0)
+    tables_.pop_back();
+  else
+    tables_[index].source = std::move(source);
 }
 
 void StoryReader::paragraph(pugi::xml_node p, const std::optional<CellRef>& cell, int depth) {
@@ -144,20 +200,73 @@ void StoryReader::paragraph(pugi::xml_node p, const std::optional<CellRef>& cell
   const char* jc = attr(child(pPr, "jc"), "val");
   para.alignment = jc ? alignmentOf(jc) : styles_.paragraphAlignment(style);
   para.sectionEnd = static_cast<bool>(child(pPr, "sectPr"));
+  bool breakMoved = false;
   if (onOff(pPr, "pageBreakBefore").value_or(false) && !paras_.empty() && !cell &&
       !paras_.back().cell && !paras_.back().sectionEnd) {
+    breakMoved = true;
     // The model keeps a page break at the end of the paragraph before.
     Paragraph& previous = paras_.back();
     if (previous.runs.empty() || previous.runs.back().kind != RunKind::PageBreak)
       previous.runs.push_back(Run{RunKind::PageBreak, previous.mark, {}});
     before_ += 1;
   }
+  const std::size_t first = paras_.size();
+  const std::size_t openFields = fields_.size();
   paras_.push_back(std::move(para));
   inParagraph_ = true;
   inlines(p, base, depth + 1);
   inParagraph_ = false;
   splitPending_ = false;
   before_ += current().length() + 1;
+  // Whole only when it made one paragraph of the model and no field runs across its ends.
+  keepSource(p, first, paras_.size() == first + 1 && openFields == 0 && fields_.empty(),
+             breakMoved);
+}
+
+void StoryReader::keepSource(pugi::xml_node p, std::size_t first, bool whole, bool breakMoved) {
+  auto source = std::make_shared<ParagraphSource>();
+  for (pugi::xml_node n : child(p, "pPr").children()) {
+    if (n.type() != pugi::node_element) continue;
+    if (is(n, "jc"))
+      source->jc = xmlOf(n);
+    else if (is(n, "rPr"))
+      source->markRPr = xmlOf(n);
+    else if (is(n, "sectPr"))
+      source->sectPr = xmlOf(n);
+    else if (is(n, "pPrChange"))
+      source->pPrChange = xmlOf(n);
+    else if (afterAlignment(n))
+      source->pPrTail += xmlOf(n);
+    else if (!(breakMoved && is(n, "pageBreakBefore")))  // the model holds that break itself
+      source->pPrHead += xmlOf(n);
+  }
+  const Paragraph& last = paras_.back();
+  source->alignment = paras_[first].alignment;
+  source->mark = paras_[first].mark;
+  source->sectionEnd = last.sectionEnd;
+  if (whole && !breakMoved) {
+    source->runs = last.runs;
+    // The model writes the bookmarks itself, where they then are.
+    if (descendant(p, "bookmarkStart") || descendant(p, "bookmarkEnd")) {
+      pugi::xml_document copy;
+      pugi::xml_node kept = copy.append_copy(p);
+      std::vector<pugi::xml_node> marks;
+      for (pugi::xml_node n = kept; n;) {
+        if (is(n, "bookmarkStart") || is(n, "bookmarkEnd")) marks.push_back(n);
+        if (n.first_child()) {
+          n = n.first_child();
+          continue;
+        }
+        while (n && n != kept && !n.next_sibling()) n = n.parent();
+        n = n && n != kept ? n.next_sibling() : pugi::xml_node();
+      }
+      for (pugi::xml_node m : marks) m.parent().remove_child(m);
+      source->xml = xmlOf(kept);
+    } else {
+      source->xml = xmlOf(p);
+    }
+  }
+  for (std::size_t i = first; i < paras_.size(); ++i) paras_[i].source = source;
 }
 
 void StoryReader::inlines(pugi::xml_node parent, const CharFormat& base, int depth) {
@@ -189,6 +298,7 @@ void StoryReader::run(pugi::xml_node r, const CharFormat& base) {
   CharFormat f = base;
   if (const char* style = attr(child(rPr, "rStyle"), "val")) styles_.applyCharacterStyle(f, style);
   styles_.apply(f, rPr);
+  runSource_ = std::make_shared<const RunSource>(RunSource{rPr ? xmlOf(rPr) : std::string(), f});
   for (pugi::xml_node n = r.first_child(); n; n = n.next_sibling()) {
     if (is(n, "fldChar")) {
       fieldChar(n, f);
@@ -215,6 +325,7 @@ void StoryReader::run(pugi::xml_node r, const CharFormat& base) {
       add(Run{RunKind::LineBreak, f, {}});
     }
   }
+  runSource_.reset();
 }
 
 void StoryReader::drawing(pugi::xml_node d, const CharFormat& f) {
@@ -240,6 +351,7 @@ void StoryReader::drawing(pugi::xml_node d, const CharFormat& f) {
 
 void StoryReader::add(Run run) {
   if (splitPending_) splitAfterPageBreak();
+  if (!run.source && runSource_ && run.format == runSource_->format) run.source = runSource_;
   Paragraph& p = current();
   if (run.kind == RunKind::Text && !p.runs.empty() && p.runs.back().kind == RunKind::Text &&
       p.runs.back().format == run.format) {
@@ -250,7 +362,7 @@ void StoryReader::add(Run run) {
 }
 
 void StoryReader::text(std::string_view utf8, const CharFormat& f) {
-  std::string t = text::fromUtf8(utf8);
+  std::string t = utf8::wellFormed(utf8);
   // Line and paragraph ends are elements of their own in the file; inside a text they are
   // blanks, as the word processor shows them.
   for (char& c : t)

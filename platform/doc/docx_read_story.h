@@ -49,6 +49,7 @@ class StoryReader {
   void bookmarkStart(pugi::xml_node b);
   void bookmarkEnd(pugi::xml_node b);
   bool hidingText() const;
+  void keepSource(pugi::xml_node p, std::size_t first, bool whole, bool breakMoved);
   std::size_t position() const;
   Paragraph& current() { return paras_.back(); }
 
@@ -63,7 +64,14 @@ class StoryReader {
   bool inParagraph_ = false;
   // A page break was the last thing read: what follows it starts a new paragraph.
   bool splitPending_ = false;
+  // The properties of the run being read, as written; runs made from it carry them.
+  std::shared_ptr<const RunSource> runSource_;
 };
+
+// The element as written (its prefixes those of its part's root).
+std::string xmlOf(pugi::xml_node node);
+// The start tag of a part's root element as written, namespace declarations and all.
+std::string startTagOf(pugi::xml_node root);
 
 // The name a MERGEFIELD instruction gives, or nullopt for any other field.
 std::optional<std::string> mergeFieldName(std::string_view instruction);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "platform/doc/picture_file.h"
 #include "platform/sheet/read/compound_file.h"
 #include "platform/sheet/read/zip_archive.h"
+
+#include <zip.h>
 
 namespace doc {
 
@@ -108,6 +111,31 @@ class Package {
  private:
   sheetread::ZipArchive zip_;
 };
+
+// The names of the package's parts: entries that name a folder, or that could name a place
+// outside the package, are no parts.
+std::vector<std::string> partNames(std::string_view bytes) {
+  std::vector<std::string> names;
+  zip_error_t err;
+  zip_error_init(&err);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &err);
+  zip_t* zip = source ? zip_open_from_source(source, ZIP_RDONLY, &err) : nullptr;
+  if (source && !zip) zip_source_free(source);
+  zip_error_fini(&err);
+  if (!zip) return names;
+  const zip_int64_t count = zip_get_num_entries(zip, 0);
+  for (zip_int64_t i = 0; i < count; ++i) {
+    const char* name = zip_get_name(zip, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+    if (!name) continue;
+    const std::string_view n(name);
+    if (n.empty() || n.front() == '/' || n.back() == '/' || n.find('\\') != n.npos ||
+        n.find("..") != n.npos || n.find(':') != n.npos)
+      continue;
+    names.emplace_back(n);
+  }
+  zip_discard(zip);
+  return names;
+}
 
 // Pictures of the kinds this server writes (PNG, JPEG) are kept; others are left out.
 PictureLookup pictureLookup(const Package& pkg, const std::string& part) {
@@ -224,6 +252,9 @@ void refuseProtected(const Package& pkg, const std::string& main) {
   }
 }
 
+// A part read back by what stores it as is, beside the parts the model rebuilds.
+constexpr std::size_t kMaxKeptBytes = std::size_t{512} << 20;
+
 void read(std::string_view bytes, Document& out) {
   if (bytes.substr(0, sheetread::cfb::kMagic.size()) == sheetread::cfb::kMagic) {
     if (sheetread::cfb::readStream(bytes, "EncryptionInfo", nullptr))
@@ -250,28 +281,50 @@ void read(std::string_view bytes, Document& out) {
   const StyleSheet styles(stylesXml, themeFonts(*pkg, main));
 
   Document read(out.number);
+  auto kept = std::make_shared<PackageSource>();
+  kept->mainPart = main;
+  kept->mainOpen = startTagOf(document.document_element());
   StoryReader mainStory(styles, pictureLookup(*pkg, main));
   mainStory.blocks(body);
   mainStory.into(read.main);
   const auto rels = pkg->relationships(main);
-  for (const auto& [kind, story] :
-       {std::pair{"headerReference", &read.header}, std::pair{"footerReference", &read.footer}}) {
+  for (const auto& [kind, story, partName, open, relId] :
+       {std::tuple{"headerReference", &read.header, &kept->headerPart, &kept->headerOpen,
+                   &kept->headerRel},
+        std::tuple{"footerReference", &read.footer, &kept->footerPart, &kept->footerOpen,
+                   &kept->footerRel}}) {
     const pugi::xml_node ref = headerFooterTarget(body, kind, rels);
     if (!ref) continue;
     const std::string name = rels.at(attr(ref, "id"));
     const pugi::xml_document part = pkg->xml(name, false);
+    if (!part.document_element()) continue;
     StoryReader reader(styles, pictureLookup(*pkg, name));
     reader.blocks(part.document_element());
     reader.into(*story);
+    *partName = name;
+    *open = startTagOf(part.document_element());
+    *relId = attr(ref, "id");
   }
   pugi::xml_node lastSection = child(body, "sectPr");
+  if (lastSection) kept->bodySectPr = xmlOf(lastSection);
   for (pugi::xml_node p = body.last_child(); p && !lastSection; p = p.previous_sibling())
     if (is(p, "p")) lastSection = child(child(p, "pPr"), "sectPr");
   read.page = pageOf(lastSection);
+  kept->page = read.page;
+  // Every part the model does not rebuild goes back as it was.
+  std::size_t total = 0;
+  for (const std::string& name : partNames(bytes)) {
+    std::optional<std::string> part = pkg->part(name);
+    if (!part) continue;
+    total += part->size();
+    if (total > kMaxKeptBytes) throw Refused{"it is too large to be read"};
+    kept->parts.emplace_back(name, std::move(*part));
+  }
   out.main = std::move(read.main);
   out.header = std::move(read.header);
   out.footer = std::move(read.footer);
   out.page = read.page;
+  out.package = std::move(kept);
 }
 
 }  // namespace

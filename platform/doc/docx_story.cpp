@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/doc/docx_xml.h"
+#include "platform/doc/utf8.h"
 
 namespace doc::docx {
 
@@ -10,16 +11,16 @@ namespace {
 
 constexpr std::size_t kCachedFormats = 16;
 
-void writeText(std::string& out, std::string_view ansi) {
+void writeText(std::string& out, std::string_view utf8) {
   // A tab is an element of its own between the text pieces.
   std::size_t start = 0;
   for (;;) {
-    const std::size_t tab = ansi.find('\t', start);
+    const std::size_t tab = utf8.find('\t', start);
     const std::string_view piece =
-        ansi.substr(start, tab == std::string_view::npos ? tab : tab - start);
+        utf8.substr(start, tab == std::string_view::npos ? tab : tab - start);
     if (!piece.empty()) {
       out += "<w:t xml:space=\"preserve\">";
-      appendText(out, piece);
+      appendUtf8(out, piece);
       out += "</w:t>";
     }
     if (tab == std::string_view::npos) break;
@@ -131,6 +132,28 @@ void StoryWriter::openCells(std::string& out, const std::optional<CellRef>& cell
     if (total > textWidth)
       for (long& w : widths) w = w * textWidth / total;
   }
+  const TableSource* source =
+      links_.package && links_.story && table < links_.story->tables().size()
+          ? links_.story->tables()[table].source.get()
+          : nullptr;
+  if (source) {
+    // A table read from a file keeps its own properties, rows and cells.
+    const TableSource::Row* row =
+        cell->row < source->rows.size() ? &source->rows[cell->row] : nullptr;
+    if (!cell_) {
+      out.append("<w:tbl>").append(source->tblPr).append(source->tblGrid).append("<w:tr>");
+      if (row) out += row->head;
+    } else if (cell_->row != cell->row) {
+      out += "</w:tc></w:tr><w:tr>";
+      if (row) out += row->head;
+    } else {
+      out += "</w:tc>";
+    }
+    out += "<w:tc>";
+    if (row && cell->column < row->cells.size()) out += row->cells[cell->column];
+    cell_ = cell;
+    return;
+  }
   if (!cell_) {
     out += "<w:tbl><w:tblPr><w:tblW w:w=\"0\" w:type=\"auto\"/>";
     if (borders) {
@@ -203,32 +226,105 @@ void StoryWriter::run(std::string& out, const Run& r) {
       "</a:graphicData></a:graphic></wp:inline></w:drawing>";
 }
 
-void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
-  openCells(out, para.cell);
-  out += "<w:p>";
+namespace {
+
+bool sameRun(const Run& a, const Run& b) {
+  return a.kind == b.kind && a.format == b.format && a.text == b.text && a.picture == b.picture;
+}
+
+// The paragraph is as its file held it.
+bool asRead(const Paragraph& p) {
+  const ParagraphSource* s = p.source.get();
+  if (!s || s->xml.empty() || p.alignment != s->alignment || !(p.mark == s->mark) ||
+      p.sectionEnd != s->sectionEnd || p.runs.size() != s->runs.size())
+    return false;
+  for (std::size_t i = 0; i < p.runs.size(); ++i)
+    if (!sameRun(p.runs[i], s->runs[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+bool writtenWhole(const Paragraph& p, std::size_t start, const Story& story) {
+  if (!asRead(p)) return false;
+  const std::size_t end = start + p.length();
+  for (const Bookmark& b : story.bookmarks())
+    if ((b.start > start && b.start <= end) || (b.end > start && b.end <= end)) return false;
+  return true;
+}
+
+const std::string& StoryWriter::propertiesOf(const Run& r) {
+  // Properties read from a file stay while the run keeps the format they gave (in a package
+  // of that file, whose styles and prefixes they refer to).
+  if (links_.package && r.source && r.format == r.source->format) return r.source->rPr;
+  return properties(r.format);
+}
+
+void StoryWriter::paragraphProperties(std::string& out, const Paragraph& para, bool section) {
+  std::string sect;
+  if (section) {
+    const ParagraphSource* s = para.source.get();
+    sect = links_.package && s && s->sectionEnd && links_.sectionRefs.empty()
+               ? s->sectPr
+               : sectionXml(links_, section_);
+    ++section_;
+  }
+  if (const ParagraphSource* s = links_.package ? para.source.get() : nullptr) {
+    // The properties the model does not interpret are kept; its own are written over them.
+    std::string pPr = s->pPrHead;
+    if (para.alignment == s->alignment) {
+      pPr += s->jc;
+    } else {
+      const char* jc = justification(para.alignment);
+      pPr.append("<w:jc w:val=\"").append(jc ? jc : "left").append("\"/>");
+    }
+    pPr += s->pPrTail;
+    pPr += para.mark == s->mark ? s->markRPr : properties(para.mark);
+    pPr += sect;
+    pPr += s->pPrChange;
+    if (!pPr.empty()) out.append("<w:pPr>").append(pPr).append("</w:pPr>");
+    return;
+  }
   const char* jc = justification(para.alignment);
-  // The mark of most paragraphs is in the document's base format and needs no properties.
-  const bool ownMark = !(para.mark == base_);
-  // A section can only end outside tables.
-  const bool section = para.sectionEnd && !para.cell && links_.sections && links_.document;
+  // The mark of most paragraphs is in the document's base format and needs no properties; the
+  // styles of a document read from a file are its own, so there every mark says its format.
+  const bool ownMark = links_.package || !(para.mark == base_);
   if (jc || ownMark || section) {
     out += "<w:pPr>";
     if (jc) out.append("<w:jc w:val=\"").append(jc).append("\"/>");
     if (ownMark) out += properties(para.mark);
-    if (section) out += sectionProperties(*links_.document);
+    out += sect;
     out += "</w:pPr>";
   }
+}
+
+void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
+  openCells(out, para.cell);
+  // A section can only end outside tables.
+  const bool section = para.sectionEnd && !para.cell && links_.sections && links_.document;
+  const std::size_t length = para.length();
+  if (links_.package && links_.story && writtenWhole(para, position_, *links_.story)) {
+    // Bookmarks at its start stand before it; none is inside.
+    events(out, position_);
+    out += para.source->xml;
+    if (section) ++section_;
+    position_ += length + 1;
+    return;
+  }
+  out += "<w:p>";
+  paragraphProperties(out, para, section);
   events(out, position_);
   for (const Run& r : para.runs) {
     const std::size_t end = position_ + r.length();
-    std::size_t from = 0;  // into a text run, split where a bookmark starts or ends inside it
+    std::size_t from = 0;  // characters into a text run, split where a bookmark falls inside it
     while (r.kind == RunKind::Text && nextEvent_ < events_.size() &&
            events_[nextEvent_].position < end) {
       const std::size_t cut = events_[nextEvent_].position - position_;
       if (cut > from) {
+        const std::size_t a = utf8::byteOf(r.text, from), b = utf8::byteOf(r.text, cut);
         out += "<w:r>";
-        out += properties(r.format);
-        writeText(out, std::string_view(r.text).substr(from, cut - from));
+        out += propertiesOf(r);
+        writeText(out, std::string_view(r.text).substr(a, b - a));
         out += "</w:r>";
       }
       events(out, position_ + cut);
@@ -238,17 +334,17 @@ void StoryWriter::paragraph(std::string& out, const Paragraph& para) {
       std::string name = r.text;
       std::erase(name, '"');
       out += "<w:fldSimple w:instr=\" MERGEFIELD ";
-      appendText(out, name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
+      appendUtf8(out, name.find(' ') == std::string::npos ? name : "\"" + name + "\"");
       out += " \"><w:r>";
-      out += properties(r.format);
+      out += propertiesOf(r);
       out += "<w:t xml:space=\"preserve\">";
-      appendText(out, "\xAB" + name + "\xBB");
+      appendUtf8(out, "\u00AB" + name + "\u00BB");
       out += "</w:t></w:r></w:fldSimple>";
-    } else if (r.kind != RunKind::Text || from < r.text.size()) {
+    } else if (r.kind != RunKind::Text || from < r.length()) {
       out += "<w:r>";
-      out += properties(r.format);
+      out += propertiesOf(r);
       if (r.kind == RunKind::Text) {
-        writeText(out, std::string_view(r.text).substr(from));
+        writeText(out, std::string_view(r.text).substr(utf8::byteOf(r.text, from)));
       } else {
         run(out, r);
       }

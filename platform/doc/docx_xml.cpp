@@ -53,6 +53,28 @@ void appendText(std::string& out, std::string_view ansi) {
   flush(ansi.size());
 }
 
+void appendUtf8(std::string& out, std::string_view utf8) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const auto c = static_cast<unsigned char>(utf8[i]);
+    const char* entity = nullptr;
+    if (c == '&')
+      entity = "&amp;";
+    else if (c == '<')
+      entity = "&lt;";
+    else if (c == '>')
+      entity = "&gt;";
+    else if (c == '"')
+      entity = "&quot;";
+    else if (c >= 32)
+      continue;
+    out.append(utf8.substr(start, i - start));
+    if (entity) out += entity;
+    start = i + 1;
+  }
+  out.append(utf8.substr(start));
+}
+
 std::string serialize(const pugi::xml_document& xml) {
   std::ostringstream out;
   xml.save(out, "", pugi::format_raw, pugi::encoding_utf8);

@@ -28,6 +28,8 @@ std::string xmlText(std::string_view ansi);
 // Appends Windows-1252 text as escaped UTF-8 (fit for element text and attribute values),
 // without the bytes XML 1.0 does not allow.
 void appendText(std::string& out, std::string_view ansi);
+// Appends UTF-8 text escaped, without the bytes XML 1.0 does not allow.
+void appendUtf8(std::string& out, std::string_view utf8);
 std::string serialize(const pugi::xml_document& xml);
 // The XML declaration and the root element with the w: (and r:) namespaces.
 pugi::xml_node start(pugi::xml_document& xml, const char* root, bool relationships);
@@ -50,7 +52,20 @@ struct StoryLinks {
   std::vector<std::pair<const Picture*, std::string>> pictures;
   int firstDrawingId = 1;  // drawings are numbered from here, unique in the package
   bool sections = false;   // the body: its paragraphs may end sections
+  // The package the document was read from, whose styles the paragraphs refer to.
+  const PackageSource* package = nullptr;
+  // The relationship ids of each section's header and footer, in order; the last pair serves
+  // every section past the list (empty: the document's one header and footer).
+  std::vector<std::pair<std::string, std::string>> sectionRefs;
 };
+
+// A paragraph of a document read from a file that is as the file held it, with no bookmark
+// inside it, is written back whole (its pictures with the relationships it had); `start` is
+// its position in the story.
+bool writtenWhole(const Paragraph& p, std::size_t start, const Story& story);
+
+// The section properties of section `index` (counted from 0) of the body.
+std::string sectionXml(const StoryLinks& links, std::size_t index);
 
 // Writes the paragraphs of a story (the body, a header or a footer), one at a time; the
 // paragraphs of table cells are gathered into their tables.
@@ -68,6 +83,8 @@ class StoryWriter {
   void closeTable(std::string& out);
   void events(std::string& out, std::size_t upTo);
   void run(std::string& out, const Run& r);
+  const std::string& propertiesOf(const Run& r);
+  void paragraphProperties(std::string& out, const Paragraph& para, bool section);
   CharFormat base_;
   std::vector<std::pair<CharFormat, std::string>> cache_;
   std::size_t nextSlot_ = 0;
@@ -85,9 +102,12 @@ class StoryWriter {
   std::size_t nextEvent_ = 0;
   std::size_t position_ = 0;  // of the next character written
   int drawing_ = 0;
+  std::size_t section_ = 0;  // sections ended so far
 };
 // The section properties that close the body.
 std::string sectionProperties(const Document& d);
+std::string sectionProperties(const Document& d, const std::string& headerRel,
+                              const std::string& footerRel);
 std::string stylesPart(const CharFormat& base);
 std::string fontTablePart(const Document& d);
 std::string settingsPart();

@@ -40,7 +40,7 @@ class FieldsObject : public ole::AutomationObject {
     Story& st = storyOf(*d_, story);
     Run field;
     field.kind = RunKind::Field;
-    field.text = std::string(text::clip(*name));
+    field.text = text::toUtf8(text::clip(*name));
     replaceSpan(st, start, end, [&] {
       field.format = st.format();
       st.insertObject(field);

@@ -36,7 +36,9 @@ std::vector<Paragraph> filled(const Story& story, const MergeData& data, std::si
         runs.push_back(std::move(r));
         continue;
       }
-      const std::string value = data.value(record, r.text).value_or(std::string());
+      // The data is Windows-1252, the model UTF-8.
+      const std::string value =
+          text::toUtf8(data.value(record, text::fromUtf8(r.text)).value_or(std::string()));
       allEmpty = allEmpty && text::clip(value).empty();
       // A value of several lines keeps them as line breaks inside its paragraph.
       Run piece = r;
@@ -111,14 +113,25 @@ bool executeMerge(const Document& main, Document& out, std::string& error) {
     paragraphs.insert(paragraphs.end(), std::make_move_iterator(part.begin()),
                       std::make_move_iterator(part.end()));
   }
-  // The header and footer are shared by every section: they show the first record's values.
-  const auto headerFooter = [&](const Story& s, Story& to) {
-    to.assign(filled(s, m.data, static_cast<std::size_t>(first - 1), m.suppressBlankLines, 0),
+  // Each letter is a section of its own, its header and footer showing its own record; a
+  // catalog is one section, headed by the first record's values.
+  const auto headerFooter = [&](const Story& s, Story& to, std::int64_t r) {
+    to.assign(filled(s, m.data, static_cast<std::size_t>(r - 1), m.suppressBlankLines, 0),
               s.tables());
   };
   out.main.assign(std::move(paragraphs), std::move(tables));
-  headerFooter(main.header, out.header);
-  headerFooter(main.footer, out.footer);
+  out.sections.clear();
+  const bool letters = m.type == kFormLetters;
+  if (letters)
+    for (std::int64_t r = first; r < last; ++r) {
+      SectionStories& section = out.sections.emplace_back();
+      headerFooter(main.header, section.header, r);
+      headerFooter(main.footer, section.footer, r);
+    }
+  headerFooter(main.header, out.header, letters ? last : first);
+  headerFooter(main.footer, out.footer, letters ? last : first);
+  // A main document read from a file lends the letters its styles and the rest of its package.
+  out.package = main.package;
   out.page = main.page;
   return true;
 }

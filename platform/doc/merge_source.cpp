@@ -140,8 +140,12 @@ std::optional<std::vector<std::vector<std::string>>> firstTable(const Story& sto
     if (row.size() <= p.cell->column) row.resize(p.cell->column + 1);
     std::string& cell = row[p.cell->column];
     if (last == p.cell) cell += '\r';
+    // Line breaks and tabs in a cell stay in its value, as a text or workbook source keeps them.
     for (const Run& r : p.runs)
-      if (r.kind == RunKind::Text) cell += r.text;
+      if (r.kind == RunKind::Text)
+        cell += text::fromUtf8(r.text);
+      else if (r.kind == RunKind::LineBreak)
+        cell += '\n';
     last = p.cell;
   }
   if (rows.empty()) return std::nullopt;

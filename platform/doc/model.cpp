@@ -8,6 +8,8 @@
 #include <utility>
 
 #include "platform/doc/run_split.h"
+#include "platform/doc/utf8.h"
+#include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 
 namespace doc {
@@ -65,6 +67,10 @@ std::ostream& operator<<(std::ostream& out, const FontName& name) {
   return out << name.str();
 }
 
+std::size_t Run::length() const {
+  return kind == RunKind::Text ? utf8::chars(text) : 1;
+}
+
 std::size_t Paragraph::length() const {
   std::size_t n = 0;
   for (const Run& r : runs) n += r.length();
@@ -76,7 +82,7 @@ std::string Paragraph::text() const {
   for (const Run& r : runs) {
     switch (r.kind) {
       case RunKind::Text:
-        out += r.text;
+        out += text::fromUtf8(r.text);
         break;
       case RunKind::LineBreak:
         out += '\v';
@@ -102,8 +108,9 @@ std::size_t splitAt(Paragraph& p, std::size_t offset) {
     const std::size_t len = p.runs[i].length();
     if (offset < pos + len) {
       Run tail = p.runs[i];
-      tail.text = p.runs[i].text.substr(offset - pos);
-      p.runs[i].text.resize(offset - pos);
+      const std::size_t cut = utf8::byteOf(p.runs[i].text, offset - pos);
+      tail.text = p.runs[i].text.substr(cut);
+      p.runs[i].text.resize(cut);
       p.runs.insert(p.runs.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
       return i + 1;
     }
@@ -134,7 +141,7 @@ void Story::typeText(std::string_view ansi, bool pageBreaks) {
   std::size_t start = 0;
   auto flush = [&](std::size_t end) {
     if (end > start)
-      insertRun(Run{RunKind::Text, format_, std::string(ansi.substr(start, end - start))});
+      insertRun(Run{RunKind::Text, format_, text::toUtf8(ansi.substr(start, end - start))});
   };
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     const char c = ansi[i];

@@ -1,8 +1,11 @@
 #pragma once
 // The document model behind the word-processor server: three stories (main text, primary
 // header, primary footer), each a list of paragraphs made of formatted runs, tables, inline
-// pictures, merge fields and bookmarks; sections share one page set-up. Texts are
-// Windows-1252 bytes.
+// pictures, merge fields and bookmarks; sections share one page set-up. Texts are UTF-8 inside
+// the model, so that nothing a user's document holds is narrowed; the members that type text or
+// answer it (typeText, text, find) take and give Windows-1252, the automation interface's own.
+// What a document read from a file held and the model does not interpret rides along with it
+// (the *Source structures), so that saving it writes that back as it was.
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -75,6 +78,13 @@ struct Picture {
   std::int64_t widthEmu = 0, heightEmu = 0;  // English Metric Units, 914400 an inch
 };
 
+// What a run held in the file it was read from: its properties as written there, and the format
+// the model read from them. While the run keeps that format, the properties are written back.
+struct RunSource {
+  std::string rPr;  // the <w:rPr> element, empty when the run had none
+  SharedFormat format;
+};
+
 // A Picture run is one inline picture; a Field run one merge field, `text` its field name.
 enum class RunKind : std::uint8_t { Text, LineBreak, PageBreak, Picture, Field };
 
@@ -83,7 +93,9 @@ struct Run {
   SharedFormat format;
   std::string text;  // Text runs: the text; Field runs: the merge field's name
   std::shared_ptr<const Picture> picture = nullptr;  // Picture runs only
-  std::size_t length() const { return kind == RunKind::Text ? text.size() : 1; }
+  std::shared_ptr<const RunSource> source = nullptr;  // read from a file
+  // Characters, not bytes: the text is UTF-8.
+  std::size_t length() const;
 };
 
 // Where a paragraph stands in a table; the paragraphs of one cell follow each other, the cells
@@ -94,9 +106,21 @@ struct CellRef {
   bool operator==(const CellRef&) const = default;
 };
 
+// A table's own properties as its file held them: table, row and cell properties, borders,
+// merged cells and all, by the row and column numbers the model gives its cells.
+struct TableSource {
+  std::string tblPr, tblGrid;  // the elements as written
+  struct Row {
+    std::string head;                // <w:tblPrEx> and <w:trPr>
+    std::vector<std::string> cells;  // each cell's <w:tcPr>
+  };
+  std::vector<Row> rows;
+};
+
 struct Table {
   int format = 0;        // the table format number it was made with
   bool autoFit = false;  // columns take the width of their contents
+  std::shared_ptr<const TableSource> source = nullptr;  // read from a file
 };
 
 // A named span of a story, in characters from its start.
@@ -108,12 +132,28 @@ struct Bookmark {
 // Paragraph alignment numbers as the automation interface sends them.
 enum Alignment : int { kLeft = 0, kCenter = 1, kRight = 2, kJustify = 3, kDistribute = 4 };
 
+// What a paragraph held in the file it was read from. While the paragraph is as it was read, it
+// is written back whole (text boxes, footnote references and all that the model leaves out);
+// once edited, its properties the model does not interpret are kept around its new content.
+struct ParagraphSource {
+  std::string xml;  // the whole <w:p> without its bookmarks; empty when it cannot stand whole
+  // The <w:pPr> children: those before and after the alignment's place, the alignment, the
+  // mark's properties, the section's properties and the change record, each as written.
+  std::string pPrHead, pPrTail, jc, markRPr, sectPr, pPrChange;
+  // What the model read: the paragraph as it was.
+  std::vector<Run> runs;
+  int alignment = 0;
+  bool sectionEnd = false;
+  SharedFormat mark;
+};
+
 struct Paragraph {
   int alignment = kLeft;
   SharedFormat mark;  // formatting of the paragraph mark (sets the height of an empty line)
   std::vector<Run> runs;
   std::optional<CellRef> cell;  // in a table cell
   bool sectionEnd = false;      // the last paragraph of a section; the next starts a new page
+  std::shared_ptr<const ParagraphSource> source = nullptr;  // read from a file
   std::size_t length() const;
   // The typed text; a line break reads as "\v", a page break as "\f", a picture as "\x01", a
   // merge field as "\x13".
@@ -231,14 +271,36 @@ struct PageSetup {
   int widthTwips() const;
   int heightTwips() const;
   static bool knownPaperSize(int code);
+  bool operator==(const PageSetup&) const = default;
 };
 
 enum class StoryId { Main, Header, Footer };
+
+// The package a document was read from: its parts as they were, and where the model's stories
+// came from, so that saving rebuilds only those and keeps every other part as it was.
+struct PackageSource {
+  std::vector<std::pair<std::string, std::string>> parts;  // name -> bytes, in stored order
+  std::string mainPart;                                    // the main document part
+  std::string headerPart, footerPart;  // the parts of the header and footer shown (empty: none)
+  std::string headerRel, footerRel;    // their relationship ids from the main part
+  std::string mainOpen, headerOpen, footerOpen;  // their root elements' start tags as written
+  std::string bodySectPr;                        // the body's closing section properties as written
+  PageSetup page;                                // the page set-up read from them
+};
+
+// A section's own header and footer.
+struct SectionStories {
+  Story header, footer;
+};
 
 struct Document {
   explicit Document(int number) : number(number) {}
   int number;  // DocumentN
   Story main, header, footer;
+  // The header and footer of each section but the last, when sections have their own (a mail
+  // merge gives each letter its own); the last section, or all when this is empty, shows
+  // `header` and `footer`.
+  std::vector<SectionStories> sections;
   PageSetup page;
   int viewType = 3;  // print layout
   StoryId seek = StoryId::Main;
@@ -253,6 +315,7 @@ struct Document {
   // Opened read-only: Save refuses to write over its file; SaveAs to a new name clears it.
   bool readOnly = false;
   MailMerge merge;
+  std::shared_ptr<const PackageSource> package;  // read from a file, or made on a template
   // The name the application shows: the file name once saved, else DocumentN.
   std::string name() const;
   Story& activeStory();

@@ -22,6 +22,11 @@ bool closeDocument(Session& s, const std::shared_ptr<Document>& d, const ole::Ar
 // the file becomes the active document; refused, with the reason printed, when it cannot be
 // read as a .docx document.
 ole::Result openDocument(const std::shared_ptr<Session>& s, const ole::Args& args);
+// Documents.Add(Template): a new document, empty or holding the template's content, styles,
+// headers and footers (the template itself is never written). A template that cannot be read
+// is refused with its reason, and no document is active afterwards, so that what was meant for
+// the new document goes nowhere rather than into another one.
+ole::Result addDocument(const std::shared_ptr<Session>& s, const ole::Args& args);
 
 // ---- Editing: ranges, find, fields, pictures, tables, mail merge.
 Story& storyOf(Document& d, StoryId id);

@@ -89,4 +89,38 @@ ole::Result openDocument(const std::shared_ptr<Session>& s, const ole::Args& arg
   return ole::Value(makeDocumentObject(s, s->active));
 }
 
+ole::Result addDocument(const std::shared_ptr<Session>& s, const ole::Args& args) {
+  // Add(Template, NewTemplate, DocumentType, Visible): only the template is taken.
+  for (std::size_t i = 1; i < args.size(); ++i)
+    if (argument(args, i)) return std::nullopt;
+  const ole::Value* templateArg = argument(args, 0);
+  if (!templateArg) {
+    s->add();
+    return ole::Value(makeDocumentObject(s, s->active));
+  }
+  const auto name = textOf(*templateArg);
+  if (!name) return std::nullopt;
+  const std::string shown(text::clip(*name));
+  auto refuse = [&](const std::string& why) -> ole::Result {
+    s->refuse("Cannot create a document on the template " + shown + ": " + why);
+    s->active = nullptr;
+    return std::nullopt;
+  };
+  if (shown.empty()) return refuse("no template is named");
+  std::error_code ec;
+  const fs::path path = fs::absolute(fs::path(text::toUtf8(shown)), ec);
+  if (ec) return refuse(ec.message());
+  std::string error;
+  const std::optional<std::string> bytes = fileBytes(path, error);
+  Document made(0);
+  if (!bytes || !readDocx(*bytes, made, error)) return refuse(error);
+  Document& d = s->add();
+  d.main = std::move(made.main);
+  d.header = std::move(made.header);
+  d.footer = std::move(made.footer);
+  d.page = made.page;
+  d.package = std::move(made.package);
+  return ole::Value(makeDocumentObject(s, s->active));
+}
+
 }  // namespace doc

@@ -58,7 +58,7 @@ std::string Story::text(std::size_t start, std::size_t end) const {
   for (const Paragraph& p : paras_) {
     for (const Run& r : p.runs) {
       if (r.kind == RunKind::Text) {
-        for (char c : r.text) {
+        for (char c : text::fromUtf8(r.text)) {
           if (inside(at)) out += c;
           ++at;
         }
@@ -76,7 +76,7 @@ std::string Story::text(std::size_t start, std::size_t end) const {
             out += '\x01';
             break;
           case RunKind::Field:
-            out += "\xAB" + r.text + "\xBB";
+            out += "\xAB" + text::fromUtf8(r.text) + "\xBB";
             break;
           case RunKind::Text:
             break;
@@ -267,15 +267,16 @@ bool Story::convertToTable(std::size_t first, std::size_t last, char separator, 
         cells.back().runs.push_back(r);
         continue;
       }
+      const std::string mark = text::toUtf8(std::string_view(&separator, 1));
       std::size_t start = 0;
       for (;;) {
-        const std::size_t cut = r.text.find(separator, start);
+        const std::size_t cut = r.text.find(mark, start);
         Run piece = r;
         piece.text = r.text.substr(start, cut == std::string::npos ? cut : cut - start);
         if (!piece.text.empty()) cells.back().runs.push_back(std::move(piece));
         if (cut == std::string::npos) break;
         cells.push_back(fresh());
-        start = cut + 1;
+        start = cut + mark.size();
       }
     }
     columns = std::max(columns, cells.size());

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+#include <zip.h>
+
 #include "biff_builder.h"
 #include "docx_package_builder.h"
 #include "platform/doc/docx_reader.h"
@@ -25,7 +27,7 @@ std::string shown(const doc::Paragraph& p) {
   std::string out;
   for (const doc::Run& r : p.runs) switch (r.kind) {
       case doc::RunKind::Text:
-        out += text::toUtf8(r.text);
+        out += r.text;  // the model holds UTF-8
         break;
       case doc::RunKind::LineBreak:
         out += "\\v";
@@ -34,7 +36,7 @@ std::string shown(const doc::Paragraph& p) {
         out += "\\f";
         break;
       case doc::RunKind::Field:
-        out += "{" + text::toUtf8(r.text) + "}";
+        out += "{" + r.text + "}";
         break;
       case doc::RunKind::Picture:
         out += "[picture]";
@@ -303,6 +305,92 @@ TEST(DocxRead, BookmarksFollowTheTextTheyMark) {
   const doc::Bookmark* open = d.main.bookmark("Open");
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->start, open->end) << "a bookmark never closed marks a point";
+}
+
+// The model holds what the file holds; positions count characters, and only the answers are
+// narrowed to Windows-1252.
+TEST(DocxRead, LettersOutsideWindows1252AreKeptAndCountedAsCharacters) {
+  const std::string line = "Łódź – “quoted” — Ω ✓ café";
+  doc::Document d =
+      read(zipOf(docxPackage("<w:p><w:r><w:t>" + line +
+                             "</w:t></w:r></w:p><w:p><w:r><w:t>Ω edit me</w:t></w:r></w:p>"
+                             "<w:p><w:r><w:t>bad \xC3 byte</w:t></w:r></w:p>")));
+  doc::Story& st = d.main;
+  EXPECT_EQ(st.paragraphs()[0].runs[0].text, line);
+  EXPECT_EQ(st.paragraphs()[0].length(), 26u);
+  EXPECT_EQ(st.text(0, 4),
+            "?\xF3"
+            "d?");
+  const auto hit = st.find(text::ansi("café"), {}, 0, 0, st.size());
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(*hit, (std::pair<std::size_t, std::size_t>{22, 26}));
+  // An edit in the next paragraph, by character positions across the letters before it.
+  const auto edit = st.find("edit", {}, 0, 0, st.size());
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->first, 29u);
+  st.select(edit->first, edit->second);
+  st.typeText(text::ansi("cambió"), true);
+  EXPECT_EQ(st.paragraphs()[1].text(), text::ansi("? cambió me"));
+  EXPECT_EQ(st.text(st.startOf(2), st.size() - 1), "bad ? byte")
+      << "a broken byte is one character";
+
+  std::string error;
+  const auto bytes = doc::docxBytes(d, error);
+  ASSERT_TRUE(bytes) << error;
+  const doc::Document back = read(*bytes);
+  EXPECT_EQ(texts(back.main), (std::vector<std::string>{line, "Ω cambió me", "bad \uFFFD byte"}));
+}
+
+// One part of a package, read with libzip.
+std::string partOf(const std::string& bytes, const std::string& name) {
+  zip_error_t ze;
+  zip_error_init(&ze);
+  zip_source_t* src = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &ze);
+  zip_t* z = zip_open_from_source(src, ZIP_RDONLY, &ze);
+  std::string out;
+  if (zip_file_t* f = z ? zip_fopen(z, name.c_str(), 0) : nullptr) {
+    char buffer[4096];
+    for (zip_int64_t got; (got = zip_fread(f, buffer, sizeof buffer)) > 0;)
+      out.append(buffer, static_cast<std::size_t>(got));
+    zip_fclose(f);
+  }
+  if (z) zip_discard(z);
+  zip_error_fini(&ze);
+  return out;
+}
+
+// What the model does not interpret goes back as it was: parts it does not rebuild byte for
+// byte, an untouched paragraph whole, and an edited one with its own properties kept.
+TEST(DocxRead, WhatTheModelDoesNotEditIsSavedAsItWas) {
+  const std::string untouched =
+      "<w:p><w:pPr><w:pStyle w:val=\"Heading1\"/><w:numPr><w:ilvl w:val=\"0\"/><w:numId "
+      "w:val=\"3\"/></w:numPr></w:pPr><w:r><w:rPr><w:rStyle w:val=\"Strong\"/></w:rPr><w:t>"
+      "Ω</w:t><w:sym w:font=\"Wingdings\" w:char=\"F04A\"/></w:r></w:p>";
+  auto parts =
+      docxPackage(untouched +
+                  "<w:p><w:pPr><w:pStyle w:val=\"Quote\"/><w:spacing w:after=\"7\"/>"
+                  "<w:jc w:val=\"center\"/></w:pPr><w:r><w:t>edit</w:t></w:r></w:p>"
+                  "<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/></w:tblPr><w:tr><w:tc>"
+                  "<w:tcPr><w:gridSpan w:val=\"2\"/></w:tcPr><w:p/></w:tc></w:tr></w:tbl>");
+  parts["customXml/item1.xml"] = "<kept>\x01 as it was</kept>";
+  parts["word/styles.xml"] += "<!-- never rebuilt -->";
+  doc::Document d = read(zipOf(parts));
+  d.main.select(d.main.startOf(1), d.main.startOf(1) + 4);
+  d.main.typeText("changed", true);
+  std::string error;
+  const auto bytes = doc::docxBytes(d, error);
+  ASSERT_TRUE(bytes) << error;
+  for (const char* kept : {"customXml/item1.xml", "word/styles.xml"})
+    EXPECT_EQ(partOf(*bytes, kept), parts[kept]) << kept;
+  const std::string body = partOf(*bytes, "word/document.xml");
+  EXPECT_NE(body.find(untouched), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:pPr><w:pStyle w:val=\"Quote\"/><w:spacing w:after=\"7\"/>"
+                      "<w:jc w:val=\"center\"/>"),
+            std::string::npos)
+      << body;
+  EXPECT_NE(body.find("<w:tblStyle w:val=\"TableGrid\"/>"), std::string::npos) << body;
+  EXPECT_NE(body.find("<w:gridSpan w:val=\"2\"/>"), std::string::npos) << body;
+  EXPECT_EQ(texts(read(*bytes).main), (std::vector<std::string>{"Ω", "changed", " [0,0,0]", ""}));
 }
 
 TEST(DocxRead, RefusedWithAReasonAndTheDocumentLeftAlone) {
