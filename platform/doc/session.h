@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/doc/model.h"
+#include "platform/ole/automation.h"
 
 namespace doc {
 
@@ -37,6 +38,7 @@ struct Session {
 
   void refuse(std::string reason) {
     std::cerr << reason << '\n';
+    ole::noteRefusal(reason);
     refusals.push_back(std::move(reason));
   }
   void close(const std::shared_ptr<Document>& d) {
