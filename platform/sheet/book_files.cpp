@@ -80,6 +80,7 @@ ole::Result saveAs(const std::shared_ptr<Workbook>& book, const ole::Args& args)
   std::string error;
   if (!writeAtomically(*book, path, true, &error)) {
     std::cerr << "SaveAs: " << error << "\n";
+    ole::noteRefusal(error);
     return std::nullopt;
   }
   saved(*book, path);
@@ -181,6 +182,7 @@ struct TempFolder {
 
 ole::Result refusePrint(const std::string& why) {
   std::cerr << "PrintOut: " << why << "\n";
+  ole::noteRefusal(why);
   return std::nullopt;
 }
 
