@@ -254,6 +254,11 @@ class Workbook {
   std::optional<std::size_t> printOnly;
   // The names it defines, read from its file or added since.
   std::vector<DefinedName> names;
+  // What SaveAs gave its file: the format (the object model's code), "read-only recommended"
+  // and the write-reservation password's hash, kept for the saves that follow.
+  int fileFormat = 51;
+  bool readOnlyRecommended = false;
+  std::optional<std::uint16_t> reservationHash;
 
  private:
   std::string name_;

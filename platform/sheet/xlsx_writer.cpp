@@ -468,8 +468,10 @@ bool writeXlsxContent(Workbook& book, const std::string& path, std::string* erro
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
   if (ok) w.definedNames();
+  if (book.readOnlyRecommended) workbook_read_only_recommended(wb);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
   if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, lxw_strerror(closed));
+  if (ok && book.reservationHash) return addReservationPassword(path, *book.reservationHash, error);
   return ok;
 }
 

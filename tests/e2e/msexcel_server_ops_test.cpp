@@ -119,4 +119,59 @@ TEST_F(ServerOpsTest, QuitWritesTheUnsavedWorkbooksAsTheEndOfTheProgramWould) {
             "unsaved\n");
 }
 
+// SaveAs writes the active sheet's values as CSV, and a workbook with its read-only
+// recommendation and its write-reservation password, the password kept only as the format's
+// hash; LibreOffice opens that workbook.
+TEST_F(ServerOpsTest, SaveWritesCsvAndAWorkbookSharedReadOnly) {
+  excel.CREATEFILE();
+  excel.ASSIGN(1, 1, "Name");
+  excel.ASSIGN(1, 2, "Cost");
+  excel.ASSIGN(2, 1, "Ma\xEDz, molido");
+  excel.ASSIGN(2, 2, "12.5");
+  excel.ASSIGN(4, 1, "say \"hi\"");
+  excel.EXECFUNCTION(4, 2, "=B2*2");
+  excel.SAVE(folder.path() + "/costs", 6, "", "", 0);
+  excel.SAVE(folder.path() + "/shared.xlsx", 51, "", "w\"rite", 1);
+  excel.SAVE(folder.path() + "/secret.xlsx", 51, "open", "", 0);
+  EXPECT_FALSE(fs::exists("secret.xlsx"));
+  const std::string out = python(R"PY(
+import csv, zipfile, re
+with open("costs.csv", newline="", encoding="utf-8") as f:
+    for row in csv.reader(f): print("csv", row)
+xml = zipfile.ZipFile("shared.xlsx").read("xl/workbook.xml").decode()
+sharing = re.search(r"<fileSharing[^>]*>", xml).group(0)
+def legacy(pw):
+    h = 0
+    for ch in reversed(pw.encode("cp1252")):
+        h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+        h ^= ch
+    h = ((h >> 14) & 1) | ((h << 1) & 0x7FFF)
+    return h ^ len(pw) ^ 0xCE4B
+print("read-only recommended", 'readOnlyRecommended="1"' in sharing)
+stored = re.search(r'reservationPassword="([0-9A-F]{4})"', sharing).group(1)
+print("password hashed", int(stored, 16) == legacy('w"rite'), 'rite' not in xml)
+print("A2", openpyxl.load_workbook("shared.xlsx").active["A2"].value)
+)PY");
+  EXPECT_EQ(out,
+            "csv ['Name', 'Cost']\n"
+            "csv ['Maíz, molido', '12.5']\n"
+            "csv ['', '']\n"
+            "csv ['say \"hi\"', '25']\n"
+            "read-only recommended True\n"
+            "password hashed True True\n"
+            "A2 Maíz, molido\n");
+  if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
+    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE")) FAIL() << "LibreOffice is needed";
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  }
+  std::string converted;
+  ASSERT_EQ(e2e::runCommand("timeout 180 soffice --headless -env:UserInstallation=file://" +
+                                folder.path() +
+                                "/lo --convert-to csv --outdir lo-out shared.xlsx "
+                                ">/dev/null 2>&1 && cat lo-out/shared.csv",
+                            &converted),
+            0);
+  EXPECT_NE(converted.find("\"say \"\"hi\"\"\",25"), std::string::npos) << converted;
+}
+
 }  // namespace
