@@ -1,22 +1,17 @@
 // Saving a workbook under a name, closing the active window and printing the active sheet.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 
+#include "platform/launch/launch.h"
 #include "platform/output/output.h"
 #include "platform/sheet/args.h"
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/sheet_objects.h"
 #include "platform/text/cp1252.h"
-
-extern char** environ;
 
 namespace sheet {
 
@@ -63,16 +58,34 @@ bool needsOffice(int code) {
 // half-written file there. With `replace` false an existing file is never replaced (errno is
 // then EEXIST).
 bool writeAtomically(Workbook& book, const fs::path& target, bool replace, std::string* error) {
-  std::string csv;
+  std::string content;  // the bytes of a file not written by the workbook writer
   output::Fill fill = xlsxContent(book);
   if (isCsv(book.fileFormat)) {
-    csv = csvText(*book.activeSheet(), book.fileFormat == 62);
-    fill = output::bytes(csv);
+    content = csvText(*book.activeSheet(), book.fileFormat == 62);
+    fill = output::bytes(content);
   } else if (needsOffice(book.fileFormat)) {
-    *error = "LibreOffice is needed to write " + target.extension().string() +
-             " files and cannot be started here";
+    // The office suite converts the workbook in a folder of our own; the result then goes to
+    // its place like any other file.
     errno = 0;
-    return false;
+    const launch::PrivateFolder dir("orvex-save-");
+    if (dir.path().empty()) {
+      *error = std::string("no temporary folder: ") + std::strerror(errno);
+      return false;
+    }
+    const fs::path xlsx = dir.path() / "book.xlsx";
+    if (!writeXlsx(book, xlsx.string(), error)) return false;
+    const auto converted = launch::convertWithOffice(
+        xlsx, book.fileFormat == 56 ? "xls:MS Excel 97" : "ods", dir.path(), *error);
+    if (!converted) return false;
+    std::ifstream in(*converted, std::ios::binary);
+    std::ostringstream bytes;
+    if (in) bytes << in.rdbuf();
+    content = bytes.str();
+    if (content.empty()) {
+      *error = "LibreOffice wrote nothing readable";
+      return false;
+    }
+    fill = output::bytes(content);
   }
   const output::Outcome out =
       replace ? output::replaceFile(target, fill) : output::createFile(target, fill);
@@ -214,53 +227,6 @@ ole::Result closeWindow(AppState& state, const ole::Args& args) {
 
 namespace {
 
-// The program's full path when `name` is found on PATH.
-std::optional<std::string> onPath(const char* name) {
-  const char* path = std::getenv("PATH");
-  std::string_view rest = path ? path : "";
-  while (true) {
-    const auto colon = rest.find(':');
-    const std::string dir(rest.substr(0, colon));
-    const std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
-    if (::access(full.c_str(), X_OK) == 0) return full;
-    if (colon == std::string_view::npos) return std::nullopt;
-    rest.remove_prefix(colon + 1);
-  }
-}
-
-// Runs the program with its arguments (no shell), its output to /dev/null; its exit status,
-// or -1 when it could not be started.
-int run(const std::string& program, const std::vector<std::string>& arguments) {
-  std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(program.c_str()));
-  for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int started = ::posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (started != 0) return -1;
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0)
-    if (errno != EINTR) return -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-struct TempFolder {
-  std::string path;
-  TempFolder() {
-    std::string t = (fs::temp_directory_path() / "orvex-print-XXXXXX").string();
-    if (::mkdtemp(t.data())) path = t;
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
-  }
-};
-
 ole::Result refusePrint(const std::string& why) {
   std::cerr << "PrintOut: " << why << "\n";
   ole::noteRefusal(why);
@@ -278,26 +244,23 @@ ole::Result printOut(Workbook& book, Worksheet& ws, const ole::Args& args) {
     if (!n || *n < 1 || *n > 999) return std::nullopt;
     copies = *n;
   }
-  const auto lp = onPath("lp");
+  const auto lp = launch::findProgram("lp");
   if (!lp) return refusePrint("no print service: the lp command is not installed");
-  const auto office = onPath("soffice");
-  if (!office) return refusePrint("LibreOffice (soffice) is needed to print and is not installed");
-  TempFolder dir;
-  if (dir.path.empty())
+  if (!launch::findProgram("soffice"))
+    return refusePrint("LibreOffice (soffice) is needed to print and is not installed");
+  const launch::PrivateFolder dir("orvex-print-");
+  if (dir.path().empty())
     return refusePrint(std::string("no temporary folder: ") + std::strerror(errno));
-  const std::string xlsx = dir.path + "/sheet.xlsx", pdf = dir.path + "/sheet.pdf";
+  const std::string xlsx = (dir.path() / "sheet.xlsx").string();
   std::string error;
   book.printOnly = book.indexOf(ws);
   const bool written = writeXlsx(book, xlsx, &error);
   book.printOnly.reset();
   if (!written) return refusePrint(error);
-  if (run(*office,
-          {"--headless", "--norestore", "-env:UserInstallation=file://" + dir.path + "/profile",
-           "--convert-to", "pdf", "--outdir", dir.path, xlsx}) != 0 ||
-      !fs::exists(pdf))
-    return refusePrint("LibreOffice could not turn the sheet into PDF");
-  if (run(*lp, {"-n", std::to_string(copies), pdf}) != 0)
-    return refusePrint("the print service refused the job");
+  const auto pdf = launch::convertWithOffice(xlsx, "pdf", dir.path(), error);
+  if (!pdf) return refusePrint("LibreOffice could not turn the sheet into PDF: " + error);
+  const launch::Outcome printed = launch::run(*lp, {"-n", std::to_string(copies), pdf->string()});
+  if (!printed.ok()) return refusePrint("the print service refused the job: " + printed.reason);
   return ole::Value(true);
 }
 

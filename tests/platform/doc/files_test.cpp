@@ -8,6 +8,7 @@
 
 #include "platform/doc/session.h"
 #include "tests/platform/doc/driver.h"
+#include "tests/platform/launch/stand_ins.h"
 
 namespace {
 
@@ -200,6 +201,35 @@ TEST(Files, PrintOutConvertsToPdfAndHandsItToLpWithTheCopies) {
   EXPECT_EQ(refusals[0],
             "Cannot print Document1: no printer: the print spooler's lp is not installed");
   EXPECT_EQ(refusals[1], "Cannot print Document1: only the whole document can be printed here");
+}
+
+// The converter's profile is named by a file URL: a temporary folder with a blank in its name,
+// or one given relative to the current folder, still names an existing folder.
+TEST(Files, PrintOutWorksWhateverTheTemporaryFolderIsCalled) {
+  TempFolder dir;
+  const fs::path bin = dir.path() / "bin", spaced = dir.path() / "tmp with space";
+  fs::create_directories(bin);
+  fs::create_directories(spaced);
+  fs::create_directories(dir.path() / "cwd" / "rel tmp");
+  launchtest::writeStandInOffice(bin);
+  launchtest::writeStandInLp(bin, dir.path() / "lp.args", dir.path() / "lp.pdf");
+  Driver w;
+  ASSERT_TRUE(w.get("DOCUMENTS.ADD"));
+  ASSERT_TRUE(w.type("print me"));
+  ole::Args args(12);
+  args[7] = ole::Value(2);
+  const launchtest::ScopedCwd cwd(dir.path() / "cwd");
+  const launchtest::ScopedEnv path("PATH", bin.string());
+  for (const std::string& tmp : {spaced.string(), std::string("rel tmp")}) {
+    SCOPED_TRACE("TMPDIR=" + tmp);
+    const launchtest::ScopedEnv tmpdir("TMPDIR", tmp);
+    fs::remove(dir.path() / "lp.pdf");
+    EXPECT_TRUE(w.get("ACTIVEDOCUMENT.PRINTOUT", args));
+    EXPECT_EQ(slurp(dir.path() / "lp.args"), "-n 2\n");
+    EXPECT_EQ(slurp(dir.path() / "lp.pdf"), "%PDF-1.4 from document.docx\n");
+    EXPECT_TRUE(fs::is_empty(fs::absolute(tmp))) << "a work folder was left behind";
+  }
+  EXPECT_TRUE(w.server().session().refusals.empty()) << w.server().session().refusals.at(0);
 }
 
 }  // namespace
