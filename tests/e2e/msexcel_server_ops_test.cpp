@@ -174,4 +174,39 @@ print("A2", openpyxl.load_workbook("shared.xlsx").active["A2"].value)
   EXPECT_NE(converted.find("\"say \"\"hi\"\"\",25"), std::string::npos) << converted;
 }
 
+// The older binary workbook and OpenDocument are converted by LibreOffice; without it the save
+// is refused with that reason and nothing is written.
+TEST_F(ServerOpsTest, SaveConvertsToTheOlderWorkbookAndOpenDocument) {
+  excel.CREATEFILE();
+  excel.ASSIGN(1, 1, "Ma\xEDz");
+  excel.ASSIGN(1, 2, "12.5");
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (folder.path() + "/none").c_str(), 1);
+  ::testing::internal::CaptureStderr();
+  excel.SAVE(folder.path() + "/none.xls", 56, "", "", 0);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(fs::exists("none.xls"));
+  EXPECT_NE(told.find("SaveAs: "), std::string::npos) << told;
+  EXPECT_NE(told.find("soffice"), std::string::npos) << told;
+  if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
+    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE")) FAIL() << "LibreOffice is needed";
+    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+  }
+  excel.SAVE(folder.path() + "/old", 56, "", "", 0);
+  excel.SAVE(folder.path() + "/open.ods");
+  EXPECT_EQ(python("import xlrd\ns = xlrd.open_workbook('old.xls').sheet_by_index(0)\n"
+                   "print(s.cell_value(0, 0), s.cell_value(0, 1))\n"),
+            "Maíz 12.5\n");
+  std::string converted;
+  ASSERT_EQ(e2e::runCommand("timeout 180 soffice --headless -env:UserInstallation=file://" +
+                                folder.path() +
+                                "/lo --convert-to 'csv:Text - txt - csv (StarCalc):44,34,76' "
+                                "--outdir lo-out open.ods "
+                                ">/dev/null 2>&1 && cat lo-out/open.csv",
+                            &converted),
+            0);
+  EXPECT_EQ(converted, "Maíz,12.5\n");
+}
+
 }  // namespace
