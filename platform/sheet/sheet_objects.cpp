@@ -563,12 +563,14 @@ ole::Result goTo(const State& state, const ole::Args& args) {
   if (!target) {
     if (const DefinedName* n = findName(*book, *ref)) target = std::pair{n->sheet.lock(), n->area};
   }
-  if (!target || target->first->chartSheet()) {
+  // A name's sheet may have left the workbook since.
+  const auto index = target ? book->indexOf(*target->first) : std::nullopt;
+  if (!index || target->first->chartSheet()) {
     ole::noteRefusal("no cell, range or name " + text::toUtf8(*ref) + " to go to");
     return std::nullopt;
   }
   const auto& [ws, area] = *target;
-  book->activate(*book->indexOf(*ws));
+  book->activate(*index);
   book->activeChart.reset();
   state->chartSelection.reset();
   ws->select(area);
