@@ -234,7 +234,9 @@ ole::Result WorkbooksObject::invoke(std::string_view m, const ole::Args& args) {
     std::string why;
     auto book = openWorkbook(*path, &why);
     if (!book) {
-      ole::noteRefusal(why);
+      // The call only fails; what the reader found goes to the terminal, as other refusals do.
+      std::cerr << "Open: " << text::toUtf8(why) << "\n";
+      ole::noteRefusal(text::toUtf8(why));
       return std::nullopt;
     }
     st.books.push_back(book);

@@ -86,16 +86,17 @@ bool importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tab
   if (!openToImport(x, ruta, kCaption)) return false;
   data::MatrixImport import(tables, complex, warn);
   if (!import.begin()) return false;
-  bool whole = true;
   try {
     nutrients(x, import);
     ingredients(x, import);
   } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; what was read before it is stored.");
-    whole = false;
+    import.stop("The cell " + cellName(e.row, e.column) + " could not be read");
+    return false;
+  } catch (const data::WriteFailed& e) {
+    import.stop("The changes to " + e.table + " could not be written (" + e.reason + ")");
+    return false;
   }
-  return import.end() && whole;
+  return import.end();
 }
 
 void EXCEL92(Context& context) {

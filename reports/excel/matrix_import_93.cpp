@@ -89,25 +89,19 @@ bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
   if (!import.begin()) return false;
   try {
     nutrients(x, import);
-  } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; the nutrients read before it are "
-         "stored.");
-    import.end();
-    return false;
-  }
-  // The new nutrients are on disk before the user may end the program.
-  bool whole = import.endNutrients();
-  files::ReadRun::releaseHeld();
-  ui::stop();
-  try {
+    // The new nutrients are on disk before the user may end the program.
+    if (!import.endNutrients()) return false;
+    files::ReadRun::releaseHeld();
+    ui::stop();
     ingredients(x, import);
   } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; what was read before it is stored.");
-    whole = false;
+    import.stop("The cell " + cellName(e.row, e.column) + " could not be read");
+    return false;
+  } catch (const data::WriteFailed& e) {
+    import.stop("The changes to " + e.table + " could not be written (" + e.reason + ")");
+    return false;
   }
-  return import.end() && whole;
+  return import.end();
 }
 
 void EXCEL93(Context& context) {
