@@ -36,6 +36,22 @@ void MSEXCELCLASS::SELECT(std::string_view range) {
 
 void MSEXCELCLASS::SELECT(std::int32_t row, std::int32_t column) {
   keepSelectAnswer(cellForm(row, column, ".Select"));
+  if (!lastSelectTaken() && row > 0 && column > 0) notePastTheSheet(row, column);
+}
+
+void MSEXCELCLASS::notePastTheSheet(std::int32_t row, std::int32_t column) {
+  if (sheetRows_ <= 0 || sheetColumns_ <= 0) {
+    sheetRows_ = readNumber("ActiveSheet.Rows.Count");
+    sheetColumns_ = readNumber("ActiveSheet.Columns.Count");
+    // Without a sheet to measure nothing can be told.
+    if (sheetRows_ <= 0 || sheetColumns_ <= 0) return;
+  }
+  // A row's cells are written one after the other, so a row is counted once.
+  if (row > sheetRows_ && row != lastRowPast_) {
+    lastRowPast_ = row;
+    ++past_.rows;
+  }
+  if (column > sheetColumns_ && columnsPast_.insert(column).second) ++past_.columns;
 }
 
 }  // namespace office

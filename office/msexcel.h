@@ -12,6 +12,7 @@
 // goes on only when the selection was accepted: otherwise it would write, read or format
 // whatever the previous selection was. A refused read answers "GetPropertyFailed".
 #include <cstdint>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -179,6 +180,13 @@ class MSEXCELCLASS : public MSOFFICECLASS {
                        std::uint8_t name);
   virtual std::string GETREGIONALSETTING(std::int16_t setting);
 
+  // What a report addressed past the end of the sheet, which the spreadsheet refused: the
+  // rows below its last row and the columns right of its last column, each counted once.
+  struct PastTheSheet {
+    std::int64_t rows = 0, columns = 0;
+  };
+  const PastTheSheet& pastTheSheet() const { return past_; }
+
  protected:
   // OBJECT holds the answer of the last SELECT: false when the spreadsheet refused it.
   bool lastSelectTaken() const;
@@ -186,6 +194,14 @@ class MSEXCELCLASS : public MSOFFICECLASS {
  private:
   // Reads a selecting expression and keeps its answer's first characters in OBJECT.
   void keepSelectAnswer(std::string_view expression);
+  // A cell select was refused: counted when the cell lies past the sheet, whose size is read
+  // from the spreadsheet the first time (a report that stays on its sheet never asks).
+  void notePastTheSheet(std::int32_t row, std::int32_t column);
+
+  PastTheSheet past_;
+  std::int32_t sheetRows_ = 0, sheetColumns_ = 0;
+  std::int32_t lastRowPast_ = 0;
+  std::set<std::int32_t> columnsPast_;
 };
 
 }  // namespace office

@@ -10,6 +10,7 @@
 
 #include "platform/doc/clipboard_content.h"
 #include "platform/doc/model.h"
+#include "platform/ole/automation.h"
 
 namespace doc {
 
@@ -49,6 +50,7 @@ struct Session {
 
   void refuse(std::string reason) {
     std::cerr << reason << '\n';
+    ole::noteRefusal(reason);
     refusals.push_back(std::move(reason));
   }
   void close(const std::shared_ptr<Document>& d) {

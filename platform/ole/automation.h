@@ -79,6 +79,13 @@ class AutomationObject : public std::enable_shared_from_this<AutomationObject> {
   }
 };
 
+// Why the call being answered was refused, where a server knows more than "refused": the
+// control that made the call reports it when the control reports exceptions. The reason
+// belongs to the calling thread and the call; the control clears it before each call.
+void noteRefusal(std::string_view reason);
+// The reason noted since the last take (empty when none), cleared.
+std::string takeRefusal();
+
 // An automation server: its application object plus what happens when the program ends.
 class AutomationServer {
  public:

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <iostream>
 #include <memory>
 #include <mutex>
 
@@ -108,11 +109,22 @@ std::string OleControl::getProperty(std::string_view expression) {
   lastGetFailed_ = true;
   if (!application_) {
     answer = kNoInterface;
+    if (reportException_)
+      reportFailure(CallKind::Read, expression, {}, "no automation object is bound");
   } else {
+    refusedMember_.clear();
+    (void)takeRefusal();
     const expr::Chain* chain = shapes_.parse(expression);
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
-    answer = result ? answerText(*result, exactValue(expression)) : std::string(kGetFailed);
     lastGetFailed_ = !result;
+    if (result) {
+      answer = answerText(*result, exactValue(expression));
+    } else {
+      answer = kGetFailed;
+      if (reportException_)
+        reportFailure(CallKind::Read, expression, {},
+                      chain ? failureReason() : "not an expression of the object model");
+    }
   }
   record(CallKind::Read, expression, {}, answer);
   return answer;
@@ -121,13 +133,40 @@ std::string OleControl::getProperty(std::string_view expression) {
 void OleControl::setProperty(std::string_view expression, std::string_view value) {
   runtime::throwIfInterrupted();
   record(CallKind::Write, expression, value, {});
-  if (!application_) return;
+  if (!application_) {
+    if (reportException_)
+      reportFailure(CallKind::Write, expression, value, "no automation object is bound");
+    return;
+  }
+  refusedMember_.clear();
+  (void)takeRefusal();
   const expr::Chain* chain = shapes_.parse(expression);
-  if (!chain) return;
+  if (!chain) {
+    if (reportException_)
+      reportFailure(CallKind::Write, expression, value, "not an expression of the object model");
+    return;
+  }
   // The value's text keeps its capacity from write to write.
   if (!written_.isText()) written_ = Value(std::string());
   std::get<std::string>(written_.v).assign(value);
-  assign(*chain, written_);
+  if (!assign(*chain, written_) && reportException_)
+    reportFailure(CallKind::Write, expression, value, failureReason());
+}
+
+std::string OleControl::failureReason() {
+  std::string why = takeRefusal();
+  if (!why.empty()) return why;
+  if (refusedMember_.empty()) return "the server refused it";
+  return "the server refused " + text::toUtf8(refusedMember_);
+}
+
+void OleControl::reportFailure(CallKind kind, std::string_view text, std::string_view value,
+                               std::string_view why) {
+  std::string line = "OLE exception: ";
+  line += text::toUtf8(text);
+  if (kind == CallKind::Write) line.append(" := \"").append(text::toUtf8(value)).append("\"");
+  line.append(": ").append(why).append("\n");
+  std::cerr << line << std::flush;
 }
 
 void setRecordTranscripts(bool on) {
@@ -156,7 +195,10 @@ ObjectPtr OleControl::walk(const expr::Chain& chain, std::size_t stepsToWalk, in
   }
   for (std::size_t i = first; i < stepsToWalk; ++i) {
     const Result next = call(current, chain.steps[i], depth);
-    if (!next || !next->isObject() || !next->object()) return nullptr;
+    if (!next || !next->isObject() || !next->object()) {
+      if (next && refusedMember_.empty()) refusedMember_ = chain.steps[i].name + " (not an object)";
+      return nullptr;
+    }
     current = next->object();
   }
   return current;
@@ -204,14 +246,18 @@ std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int 
   if (!args) return Result(std::nullopt);
   const Args& nextArgs = *next.values;
   std::optional<Result> answered = target->invokeThrough(member.name, *args, next.name, nextArgs);
+  std::string_view refused = next.name;
   if (!answered) {
     const Result between = target->invoke(member.name, *args);
-    answered = between && between->isObject() && between->object()
-                   ? between->object()->invoke(next.name, nextArgs)
-                   : Result(std::nullopt);
+    const bool object = between && between->isObject() && between->object();
+    answered = object ? between->object()->invoke(next.name, nextArgs) : Result(std::nullopt);
+    if (!object) refused = member.name;
+    if (between && !object && refusedMember_.empty())
+      refusedMember_ = member.name + " (not an object)";
   }
   // The list lets go of the objects it holds as soon as the call is over.
   built.clear();
+  if (!*answered && refusedMember_.empty()) refusedMember_ = refused;
   return answered;
 }
 
@@ -222,12 +268,16 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
   if (auto done = assignThrough(chain, value)) return *done;
   ObjectPtr target = walk(chain, chain.steps.size() - 1, 0);
   if (!target) return false;
-  if (target == application_ && named(last, kRun)) return false;
+  if (target == application_ && named(last, kRun)) {
+    noteRefusal("no macro runs here");
+    return false;
+  }
   Args& built = scratch(0, 0);
   const Args* args = arguments(last, 0, built);
   if (!args) return false;
   const bool done = target->put(last.name, *args, value);
   built.clear();
+  if (!done && refusedMember_.empty()) refusedMember_ = last.name;
   return done;
 }
 
@@ -240,18 +290,25 @@ std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Va
   const expr::Step& next = chain.steps[n - 1];
   // Only literal arguments, so that nothing is evaluated twice when the usual path follows.
   if (!member.values || !next.values) return std::nullopt;
-  return application_->putThrough(member.name, *member.values, next.name, *next.values, value);
+  const auto done =
+      application_->putThrough(member.name, *member.values, next.name, *next.values, value);
+  if (done && !*done && refusedMember_.empty()) refusedMember_ = member.name + "." + next.name;
+  return done;
 }
 
 Result OleControl::call(const ObjectPtr& target, const expr::Step& step, int depth) {
   // No macro of any name runs: the application's Run is refused before its arguments are
   // even looked at.
-  if (target == application_ && named(step, kRun)) return std::nullopt;
+  if (target == application_ && named(step, kRun)) {
+    noteRefusal("no macro runs here");
+    return std::nullopt;
+  }
   Args& built = scratch(depth, 0);
   const Args* args = arguments(step, depth, built);
   if (!args) return std::nullopt;
   Result result = target->invoke(step.name, *args);
   built.clear();
+  if (!result && refusedMember_.empty()) refusedMember_ = step.name;
   return result;
 }
 

@@ -28,6 +28,8 @@ class OleControl {
   // unknown ProgID leaves the control without one.
   void setCreate(std::string_view progId);
   void setLanguage(std::int32_t localeId);
+  // With ReportException on, every call the control could not carry out is reported on
+  // stderr with its text and the reason; off (the default), failures are silent.
   void setReportException(bool on);
   // Lets the server go; the server itself keeps running.
   void deactivate();
@@ -77,6 +79,11 @@ class OleControl {
   void dropHandles();
   void record(CallKind kind, std::string_view text, std::string_view value,
               std::string_view answer);
+  // Tells of a failed call when the control reports exceptions.
+  void reportFailure(CallKind kind, std::string_view text, std::string_view value,
+                     std::string_view why);
+  // Why the evaluation just ended failed: the server's reason, else the member refused.
+  std::string failureReason();
   void keep(CallKind kind, std::string_view text, std::string_view value, std::string_view answer);
 
   ObjectPtr application_;
@@ -91,6 +98,8 @@ class OleControl {
   expr::ShapeCache shapes_;
   std::vector<Args> argLists_ = std::vector<Args>(2 * (expr::kMaxNesting + 2));
   Value written_;
+  // The member whose call failed during the current evaluation (empty when none did).
+  std::string refusedMember_;
   bool lastGetFailed_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 #include <ostream>
+#include <utility>
 
 #include "platform/ole/automation.h"
 
@@ -30,7 +31,18 @@ Registry& registry() {
   return r;
 }
 
+thread_local std::string refusal;
+
 }  // namespace
+
+void noteRefusal(std::string_view reason) {
+  // The first reason is the one closest to the cause.
+  if (refusal.empty()) refusal.assign(reason);
+}
+
+std::string takeRefusal() {
+  return std::exchange(refusal, std::string());
+}
 
 void registerServer(std::string progId, ServerFactory factory) {
   Registry& r = registry();

@@ -8,7 +8,9 @@
 
 namespace sheet {
 
-inline constexpr int kMaxRows = 1048576;
+// The rows a sheet holds: the file format's 1,048,576. The one place the number lives; a test
+// lowers it to reach the end of a sheet without writing a million rows, and puts it back.
+inline int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
 
 inline bool validRow(std::int64_t r) {

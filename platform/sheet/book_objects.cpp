@@ -14,7 +14,10 @@ namespace sheet {
 
 namespace {
 
-constexpr Area kSheetArea{1, 1, kMaxRows, kMaxCols};
+// The whole sheet, as large as a sheet is at the time of the call.
+Area sheetArea() {
+  return Area{1, 1, kMaxRows, kMaxCols};
+}
 
 ole::Value object(ole::ObjectPtr p) {
   return ole::Value(std::move(p));
@@ -27,16 +30,20 @@ ole::Result sheetMember(const State& s, const std::shared_ptr<Workbook>& b,
   if (ws->chartSheet()) return std::nullopt;  // a chart sheet has no cells
   std::optional<Area> a;
   if (m == "CELLS")
-    a = cellsArea(args, kSheetArea);
+    a = cellsArea(args, sheetArea());
   else if (m == "RANGE")
-    a = rangeArea(args, kSheetArea);
+    a = rangeArea(args, sheetArea());
   else if (m == "COLUMNS")
-    a = columnsArea(args, kSheetArea);
+    a = columnsArea(args, sheetArea());
   else if (m == "ROWS")
-    a = rowsArea(args, kSheetArea);
+    a = rowsArea(args, sheetArea());
   else
     return std::nullopt;
   if (!a) return std::nullopt;
+  // A sheet's Rows or Columns without an index are the collection, which counts rows or
+  // columns.
+  if (args.empty() && (m == "ROWS" || m == "COLUMNS"))
+    return makeRange(s, b, ws, *a)->invoke(m, args);
   return object(makeRange(s, b, ws, *a));
 }
 
@@ -109,6 +116,14 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
     return ole::Value(*cm * 72.0 / 2.54);
   }
   if (m == "INTERNATIONAL") return international(args);
+  if (m == "QUIT") {
+    if (!args.empty()) return std::nullopt;
+    if (!st.quit(std::cerr)) {
+      ole::noteRefusal("a workbook could not be written and stays open");
+      return std::nullopt;
+    }
+    return ole::Value(true);
+  }
   if (m == "WORKBOOKS") {
     auto books = std::make_shared<WorkbooksObject>(state_);
     if (args.empty()) return object(books);
@@ -124,6 +139,7 @@ ole::Result ApplicationObject::invoke(std::string_view m, const ole::Args& args)
     if (!chart) return std::nullopt;
     return object(std::make_shared<ChartObject>(state_, st.active, chart));
   }
+  if (m == "NAMES") return WorkbookObject(state_, st.active).invoke(m, args);
   if (m == "ACTIVEWINDOW") return object(std::make_shared<WindowObject>(state_));
   if (m == "GOTO") return goTo(state_, args);
   if (m == "SELECTION" && st.chartSelection && activeChartOf(*st.active))
@@ -148,7 +164,7 @@ std::optional<ole::Result> ApplicationObject::invokeThrough(std::string_view m,
   if (!st.active) return ole::Result(std::nullopt);
   const auto& ws = st.active->activeSheet();
   if (ws->chartSheet()) return ole::Result(std::nullopt);
-  const auto a = cellsArea(args, kSheetArea);
+  const auto a = cellsArea(args, sheetArea());
   if (!a) return ole::Result(std::nullopt);
   ws->select(*a);
   st.chartSelection.reset();
@@ -221,6 +237,7 @@ ole::Result WorkbooksObject::invoke(std::string_view m, const ole::Args& args) {
     if (!book) {
       // The call only fails; what the reader found goes to the terminal, as other refusals do.
       std::cerr << "Open: " << text::toUtf8(why) << "\n";
+      ole::noteRefusal(text::toUtf8(why));
       return std::nullopt;
     }
     st.books.push_back(book);
@@ -262,6 +279,11 @@ ole::Result WorkbookObject::invoke(std::string_view m, const ole::Args& args) {
   }
   if (m == "SAVEAS") return saveAs(book_, args);
   if (m == "CHARTS") return object(std::make_shared<ChartsObject>(state_, book_));
+  if (m == "NAMES") {
+    auto names = std::make_shared<NamesObject>(book_);
+    if (args.empty()) return object(names);
+    return std::nullopt;
+  }
   return std::nullopt;
 }
 
@@ -297,7 +319,10 @@ ole::Result SheetsObject::invoke(std::string_view m, const ole::Args& args) {
                n && *n >= 1 && *n <= std::int64_t(book_->sheetCount())) {
       ws = book_->sheet(std::size_t(*n - 1));
     }
-    if (!ws) return std::nullopt;
+    if (!ws) {
+      ole::noteRefusal("the workbook has no sheet " + text::toUtf8(v->text()));
+      return std::nullopt;
+    }
     return object(std::make_shared<WorksheetObject>(state_, book_, ws));
   }
   return std::nullopt;

@@ -29,9 +29,21 @@ ole::ObjectPtr ExcelServer::application() {
   return app_;
 }
 
+bool AppState::quit(std::ostream& log) {
+  const bool ok = persistUnsaved(log);
+  std::erase_if(books, [](const std::shared_ptr<Workbook>& b) { return !b->needsPersist(); });
+  active = books.empty() ? nullptr : books.back();
+  chartSelection.reset();
+  return ok;
+}
+
 bool ExcelServer::persistUnsaved(std::ostream& log) {
+  return state_->persistUnsaved(log);
+}
+
+bool AppState::persistUnsaved(std::ostream& log) {
   bool ok = true;
-  for (const auto& book : state_->books) {
+  for (const auto& book : books) {
     if (!book->needsPersist()) continue;
     std::error_code ec;
     std::filesystem::path folder = std::filesystem::current_path(ec);

@@ -35,6 +35,13 @@ struct AppState {
 
   std::shared_ptr<Workbook> newBook();
   void close(const std::shared_ptr<Workbook>& book);
+  // Writes each workbook created (or opened and changed) and not saved to the current folder
+  // under the first free BookN.xlsx, printing its path to `log`; false when a write failed
+  // (the error is printed too).
+  bool persistUnsaved(std::ostream& log);
+  // The application quits: the workbooks are handled as at the end of the program, then
+  // closed; one that could not be written stays open. False when one could not be written.
+  bool quit(std::ostream& log);
 };
 
 class ExcelServer : public ole::AutomationServer {

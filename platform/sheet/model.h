@@ -200,6 +200,15 @@ class Worksheet {
   std::shared_ptr<Chart> chartSheet_;
 };
 
+// A name the workbook defines for an area of one of its sheets; `scope` is the sheet a local
+// name belongs to, none for a name of the whole workbook.
+struct DefinedName {
+  std::string name;  // Windows-1252
+  std::weak_ptr<Worksheet> sheet;
+  Area area;
+  std::weak_ptr<Worksheet> scope;
+};
+
 class Workbook {
  public:
   explicit Workbook(std::string name);
@@ -243,6 +252,13 @@ class Workbook {
   std::string path;
   // While printing: the one sheet the written file shows.
   std::optional<std::size_t> printOnly;
+  // The names it defines, read from its file or added since.
+  std::vector<DefinedName> names;
+  // What SaveAs gave its file: the format (the object model's code), "read-only recommended"
+  // and the write-reservation password's hash, kept for the saves that follow.
+  int fileFormat = 51;
+  bool readOnlyRecommended = false;
+  std::optional<std::uint16_t> reservationHash;
 
  private:
   std::string name_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "platform/sheet/read/workbook_reader.h"
+#include "platform/sheet/sheet_objects.h"
 
 namespace sheet {
 
@@ -57,6 +58,13 @@ std::shared_ptr<Workbook> openWorkbook(const std::string& path, std::string* err
     for (const auto& m : sd.merges)
       if (validRow(m.r1) && validRow(m.r2) && validCol(m.c1) && validCol(m.c2))
         ws->merge(Area::of(m.r1, m.c1, m.r2, m.c2));
+  }
+  // Names that refer to one area of a worksheet are kept; Goto reaches them.
+  for (const auto& n : data->names) {
+    const auto scope = n.scope.empty() ? nullptr : book->sheetByName(n.scope);
+    if (!validDefinedName(n.name) || (!n.scope.empty() && !scope)) continue;
+    if (const auto target = reference(*book, n.refersTo))
+      book->names.push_back(DefinedName{n.name, target->first, target->second, scope});
   }
   book->activate(0);
   book->markClean();

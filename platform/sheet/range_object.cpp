@@ -188,7 +188,10 @@ ole::Result RangeObject::invoke(std::string_view m, const ole::Args& args) {
   else if (m == "ROWS")
     sub = rowsArea(args, area_);
   else if (m == "COUNT")
-    return ole::Value(double(area_.count()));
+    // The Rows or Columns of a range count rows or columns, as a sheet's size is read.
+    return ole::Value(span_ == Span::Rows      ? double(area_.rows())
+                      : span_ == Span::Columns ? double(area_.cols())
+                                               : double(area_.count()));
   else if (m == "ROW")
     return ole::Value(area_.r1);
   else if (m == "COLUMN")

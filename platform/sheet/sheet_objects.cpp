@@ -5,6 +5,7 @@
 
 #include "platform/sheet/args.h"
 #include "platform/sheet/entry.h"
+#include "platform/sheet/formula.h"
 #include "platform/text/cp1252.h"
 
 namespace sheet {
@@ -53,6 +54,7 @@ bool PageSetupObject::put(std::string_view m, const ole::Args& args, const ole::
     const auto n = integerOf(value);
     if (!n || *n < 1 || *n > 118) return false;
     p.paperSize = int(*n);
+    p.paperSet = true;
   } else if (m == "ORIENTATION") {
     const auto n = integerOf(value);
     if (!n || (*n != 1 && *n != 2)) return false;
@@ -477,28 +479,131 @@ ole::Result unprotectSheet(Worksheet& ws, const ole::Args& args) {
   return ole::Value(true);
 }
 
+namespace {
+
+// The sheet a reference names before "!" ("Costs!", "'Feed costs'!"), and the rest.
+std::pair<std::shared_ptr<Worksheet>, std::string_view> sheetOf(const Workbook& book,
+                                                                std::string_view text) {
+  const auto bang = text.rfind('!');
+  if (bang == std::string_view::npos) return {book.activeSheet(), text};
+  std::string name(text.substr(0, bang));
+  if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
+    name = name.substr(1, name.size() - 2);
+    for (std::size_t i = 0; (i = name.find("''", i)) != std::string::npos; ++i) name.erase(i, 1);
+  }
+  return {book.sheetByName(name), text.substr(bang + 1)};
+}
+
+// An R1C1 address ("R3C2", "R2C1:R4C3", "R5", "C2:C4", "R[1]C") as the A1 area it stands for,
+// relative parts counted from the active cell.
+std::optional<Area> r1c1Area(const Worksheet& ws, std::string_view text) {
+  if (text.empty() || ((text.front() | 0x20) != 'r' && (text.front() | 0x20) != 'c'))
+    return std::nullopt;
+  const auto a1 = formula::fromR1C1(text, ws.activeRow(), ws.activeCol());
+  if (!a1 || a1->find('#') != std::string::npos) return std::nullopt;
+  return parseArea(*a1);
+}
+
+// A name may not look like a cell address of either notation.
+bool looksLikeAddress(std::string_view name) {
+  if (parseArea(name)) return true;
+  std::size_t i = 0;
+  for (const char letter : {'r', 'c'}) {
+    if (i < name.size() && (name[i] | 0x20) == letter) {
+      ++i;
+      while (i < name.size() && name[i] >= '0' && name[i] <= '9') ++i;
+    }
+  }
+  return i == name.size();
+}
+
+}  // namespace
+
+std::optional<std::pair<std::shared_ptr<Worksheet>, Area>> reference(const Workbook& book,
+                                                                     std::string_view text) {
+  if (!text.empty() && text.front() == '=') text.remove_prefix(1);
+  auto [ws, address] = sheetOf(book, text);
+  if (!ws || ws->chartSheet()) return std::nullopt;
+  auto area = parseArea(address);
+  if (!area) area = r1c1Area(*ws, address);
+  if (!area) return std::nullopt;
+  return std::pair{ws, *area};
+}
+
+bool validDefinedName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || looksLikeAddress(name)) return false;
+  const auto letter = [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+           (static_cast<unsigned char>(c) >= 0xC0);
+  };
+  if (!letter(name[0]) && name[0] != '_' && name[0] != '\\') return false;
+  return std::all_of(name.begin(), name.end(), [&](char c) {
+    return letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '\\';
+  });
+}
+
+const DefinedName* findName(const Workbook& book, std::string_view name) {
+  const std::string want = text::upper(name);
+  const DefinedName* global = nullptr;
+  for (const DefinedName& n : book.names) {
+    if (text::upper(n.name) != want || n.sheet.expired()) continue;
+    // A name of the active sheet goes before the workbook's own of the same name.
+    if (n.scope.lock() == book.activeSheet()) return &n;
+    if (n.scope.expired() && !global) global = &n;
+  }
+  return global;
+}
+
 ole::Result goTo(const State& state, const ole::Args& args) {
   const ole::Value* r = arg(args, 0);
   const auto ref = r ? textOf(*r) : std::nullopt;
   const auto& book = state->active;
   if (!ref || !book) return std::nullopt;
-  std::shared_ptr<Worksheet> ws = book->activeSheet();
-  std::string_view address = *ref;
-  if (const auto bang = address.rfind('!'); bang != std::string_view::npos) {
-    std::string name(address.substr(0, bang));
-    if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'') {
-      name = name.substr(1, name.size() - 2);
-      for (std::size_t i = 0; (i = name.find("''", i)) != std::string::npos; ++i) name.erase(i, 1);
-    }
-    ws = book->sheetByName(name);
-    address.remove_prefix(bang + 1);
+  auto target = reference(*book, *ref);
+  if (!target) {
+    if (const DefinedName* n = findName(*book, *ref)) target = std::pair{n->sheet.lock(), n->area};
   }
-  const auto area = parseArea(address);
-  if (!ws || ws->chartSheet() || !area) return std::nullopt;
-  book->activate(*book->indexOf(*ws));
+  // A name's sheet may have left the workbook since.
+  const auto index = target ? book->indexOf(*target->first) : std::nullopt;
+  if (!index || target->first->chartSheet()) {
+    ole::noteRefusal("no cell, range or name " + text::toUtf8(*ref) + " to go to");
+    return std::nullopt;
+  }
+  const auto& [ws, area] = *target;
+  book->activate(*index);
   book->activeChart.reset();
   state->chartSelection.reset();
-  ws->select(*area);
+  ws->select(area);
+  return ole::Value(true);
+}
+
+// ---- Names ----
+
+ole::Result NamesObject::invoke(std::string_view m, const ole::Args& args) {
+  if (m == "COUNT" && args.empty()) return ole::Value(int(book_->names.size()));
+  if (m != "ADD") return std::nullopt;
+  // Add(Name, RefersTo): a name of the whole workbook for one area of one of its sheets.
+  const ole::Value* n = arg(args, 0);
+  const ole::Value* to = arg(args, 1);
+  const auto name = n ? textOf(*n) : std::nullopt;
+  const auto refersTo = to ? textOf(*to) : std::nullopt;
+  if (!name || !refersTo || args.size() > 2) return std::nullopt;
+  if (!validDefinedName(*name)) {
+    ole::noteRefusal("not a name a workbook takes: " + text::toUtf8(*name));
+    return std::nullopt;
+  }
+  const auto target = reference(*book_, *refersTo);
+  if (!target) {
+    ole::noteRefusal("a name refers to one area of a worksheet here, not to " +
+                     text::toUtf8(*refersTo));
+    return std::nullopt;
+  }
+  const std::string want = text::upper(*name);
+  std::erase_if(book_->names, [&](const DefinedName& d) {
+    return d.scope.expired() && text::upper(d.name) == want;
+  });
+  book_->names.push_back(DefinedName{*name, target->first, target->second, {}});
+  book_->markDirty();
   return ole::Value(true);
 }
 

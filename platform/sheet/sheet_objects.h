@@ -65,9 +65,32 @@ class WindowObject : public ole::AutomationObject {
 ole::Result protectSheet(Worksheet& ws, const ole::Args& args);
 ole::Result unprotectSheet(Worksheet& ws, const ole::Args& args);
 
-// Application.Goto(Reference): a cell or range of the active sheet, or of a sheet named
-// before "!", selected (and its sheet activated).
+// Application.Goto(Reference): a cell or range in A1 or R1C1 notation, of the active sheet or
+// of a sheet named before "!", or a name the workbook defines, selected (and its sheet
+// activated).
 ole::Result goTo(const State& state, const ole::Args& args);
+
+// A reference as an address gives it ("B3", "Costs!$A$1:$C$4", "R3C2", with or without a
+// leading "="): its worksheet and area; nullopt when it names none.
+std::optional<std::pair<std::shared_ptr<Worksheet>, Area>> reference(const Workbook& book,
+                                                                     std::string_view text);
+// A name the workbook may define: a letter, "_" or a backslash first, then letters, digits,
+// "_", "." or backslashes; never something that reads as a cell address.
+bool validDefinedName(std::string_view name);
+// The name as Goto finds it: the active sheet's own first, then the workbook's.
+const DefinedName* findName(const Workbook& book, std::string_view name);
+
+// The workbook's names: Add(Name, RefersTo) and Count.
+class NamesObject : public ole::AutomationObject {
+ public:
+  explicit NamesObject(std::shared_ptr<Workbook> b) : book_(std::move(b)) {}
+  ole::Result invoke(std::string_view member, const ole::Args& args) override;
+  bool put(std::string_view, const ole::Args&, const ole::Value&) override { return false; }
+  std::string typeName() const override { return "Names"; }
+
+ private:
+  std::shared_ptr<Workbook> book_;
+};
 
 // Application.International: the en-US regional settings.
 ole::Result international(const ole::Args& args);

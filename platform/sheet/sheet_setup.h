@@ -16,6 +16,9 @@ class Worksheet;
 
 struct PageSetup {
   int paperSize = 9;    // the spreadsheet's paper codes (9 is A4, 1 Letter)
+  // A paper size that was set is written even when it is the default: other readers print
+  // on their own default paper otherwise.
+  bool paperSet = false;
   int orientation = 1;  // 1 portrait, 2 landscape
   // Margins in points.
   double top = 54, bottom = 54, left = 50.4, right = 50.4;

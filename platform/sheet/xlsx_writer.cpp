@@ -331,7 +331,8 @@ class Writer {
     // A sheet whose page was never set up is written as before, with the defaults.
     const PageSetup& p = ws.pageSetup();
     const PageSetup standard;
-    if (p.paperSize != standard.paperSize) worksheet_set_paper(out, std::uint8_t(p.paperSize));
+    if (p.paperSet || p.paperSize != standard.paperSize)
+      worksheet_set_paper(out, std::uint8_t(p.paperSize));
     if (p.orientation == 2) worksheet_set_landscape(out);
     if (p.left != standard.left || p.right != standard.right || p.top != standard.top ||
         p.bottom != standard.bottom)
@@ -345,8 +346,9 @@ class Writer {
     if (pr.on) {
       lxw_protection options{};
       options.no_content = !pr.contents;
-      options.objects = pr.drawingObjects;
-      options.scenarios = pr.scenarios;
+      // The library's two flags say what stays editable, the opposite of the model's.
+      options.objects = !pr.drawingObjects;
+      options.scenarios = !pr.scenarios;
       const std::string password = text::toUtf8(pr.password);
       worksheet_protect(out, password.empty() ? nullptr : password.c_str(), &options);
     }
@@ -377,6 +379,39 @@ class Writer {
   }
 
   void setCharts(ChartParts* charts) { charts_ = charts; }
+
+  // The names the workbook defines, for the sheets it still has.
+  void definedNames() {
+    const auto quotedSheet = [&](const Worksheet& ws) {
+      const std::string& n = names_[*book_.indexOf(ws)];
+      if (std::all_of(n.begin(), n.end(), [](char c) {
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                   c == '_' || c == '.';
+          }))
+        return n;
+      std::string q = "'";
+      for (const char c : n) q += c == '\'' ? std::string("''") : std::string(1, c);
+      return q + "'";
+    };
+    const auto corner = [](int r, int c) {
+      return "$" + columnLetters(c) + "$" + std::to_string(r);
+    };
+    for (const DefinedName& n : book_.names) {
+      const auto ws = n.sheet.lock();
+      const auto scope = n.scope.lock();
+      if (!ws || !book_.indexOf(*ws) || (!n.scope.expired() && !book_.indexOf(*scope))) continue;
+      const Area& a = n.area;
+      std::string formula = "=" + quotedSheet(*ws) + "!";
+      if (a.wholeColumns())
+        formula += "$" + columnLetters(a.c1) + ":$" + columnLetters(a.c2);
+      else if (a.wholeRows())
+        formula += "$" + std::to_string(a.r1) + ":$" + std::to_string(a.r2);
+      else
+        formula += a.single() ? corner(a.r1, a.c1) : corner(a.r1, a.c1) + ":" + corner(a.r2, a.c2);
+      const std::string name = (scope ? quotedSheet(*scope) + "!" : "") + text::toUtf8(n.name);
+      workbook_define_name(wb_, name.c_str(), formula.c_str());
+    }
+  }
 
   static bool fail(std::string* error, const std::string& why) {
     if (error) *error = why;
@@ -433,9 +468,13 @@ bool writeXlsxContent(Workbook& book, const std::string& path, std::string* erro
   bool ok = true;
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
+  if (ok) w.definedNames();
+  if (book.readOnlyRecommended) workbook_read_only_recommended(wb);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
   if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, lxw_strerror(closed));
-  return ok && charts.finish(path, error);
+  if (ok && !charts.finish(path, error)) return false;
+  if (ok && book.reservationHash) return addReservationPassword(path, *book.reservationHash, error);
+  return ok;
 }
 
 output::Fill xlsxContent(Workbook& book) {

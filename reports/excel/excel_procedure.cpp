@@ -1,5 +1,8 @@
 #include "reports/excel/excel_procedure.h"
 
+#include <iostream>
+#include <string>
+
 #include "app/globals.h"
 #include "app/procedure_window.h"
 #include "app/report_number.h"
@@ -32,6 +35,7 @@ class ThisWindow : public app::ProcedureWindow {
       const data::ReportGlobals globals = data::currentGlobals();
       Context context{excel_, globals, [this] { window().display(); }, informe};
       routine(context);
+      reportWhatDidNotFit(informe);
     } else {
       app::noteReportNotServed(informe);
     }
@@ -40,6 +44,26 @@ class ThisWindow : public app::ProcedureWindow {
   }
 
  private:
+  // Rows or columns that ran past the sheet were refused one by one; the run says how many
+  // and ends as a failed one, so a short workbook never passes for the whole report.
+  void reportWhatDidNotFit(std::uint8_t informe) {
+    const auto& past = excel_.pastTheSheet();
+    if (past.rows == 0 && past.columns == 0) return;
+    std::string what;
+    const auto count = [](std::int64_t n, const char* one, const char* many) {
+      return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    if (past.rows) what = count(past.rows, "row", "rows");
+    if (past.columns)
+      what += (what.empty() ? "" : " and ") + count(past.columns, "column", "columns");
+    const CatalogueEntry* entry = findReport(Side::excel, informe);
+    std::cerr << "orvex01: report " << int(informe)
+              << (entry ? " (" + std::string(entry->title) + ")" : std::string())
+              << " ran past the end of the sheet: " << what
+              << (past.rows + past.columns == 1 ? " was" : " were") << " not written\n";
+    app::noteReportFailed();
+  }
+
   office::MSEXCELCLASS& excel_;
 };
 

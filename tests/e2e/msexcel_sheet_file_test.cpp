@@ -32,6 +32,7 @@ print("A1 align", ws["A1"].alignment.horizontal)
 print("B5 bottom", ws["B5"].border.bottom.style, "top", ws["A3"].border.top.style)
 print("A4 wrap", ws["A4"].alignment.wrap_text, ws["A4"].alignment.vertical)
 print("protected", ws.protection.sheet, ws["A4"].protection.locked, ws["B4"].protection.locked)
+print("protected objects", ws.protection.objects, "scenarios", ws.protection.scenarios)
 print("filter", ws.auto_filter.ref)
 print("page", ws.page_setup.paperSize, ws.page_setup.orientation)
 print("margin top", round(ws.page_margins.top, 3))
@@ -105,8 +106,9 @@ class SheetFileTest : public ::testing::Test {
     for (const char* fact :
          {"sheets Sheet2|Share|Costs\n", "B6 =SUM(B4:B5)\n", "A2 None\n", "merged A1:C1\n",
           "A1 align center\n", "B5 bottom medium top double\n", "A4 wrap True top\n",
-          "protected True True False\n", "filter A3:C5\n", "page None landscape\n",
-          "margin top 0.787\n", "header Costs & prices footer Page &P\n",
+          "protected True True False\n", "protected objects True scenarios True\n",
+          "filter A3:C5\n", "page 9 landscape\n", "margin top 0.787\n",
+          "header Costs & prices footer Page &P\n",
           "chart on Costs barChart Cost and price Item USD\n",
           "chart sheet Share pieChart Cost share\n"}) {
       EXPECT_NE(out.find(fact), std::string::npos) << fact << "in\n" << out;
@@ -144,6 +146,10 @@ TEST_F(SheetFileTest, TheWorkbookLeftOpenIsWrittenAtTheEndAndOfficeSoftwareOpens
   ASSERT_EQ(e2e::runCommand("pdftotext Book1.pdf - 2>&1", &out), 0) << out;
   EXPECT_NE(out.find("Feed costs"), std::string::npos) << out;
   EXPECT_NE(out.find("Corn"), std::string::npos) << out;
+  // The sheet's A4 paper, landscape, is the page LibreOffice lays it out on.
+  ASSERT_EQ(e2e::runCommand("pdfinfo Book1.pdf 2>&1", &out), 0) << out;
+  EXPECT_NE(out.find("Page size:       841.89 x 595."), std::string::npos) << out;
+  EXPECT_NE(out.find("(A4)"), std::string::npos) << out;
 }
 
 // A fake lp on PATH records what it was given.
@@ -152,7 +158,8 @@ TEST_F(SheetFileTest, PrintOutHandsAPdfAndTheCopiesToLp) {
   fs::create_directory(bin);
   std::ofstream(bin + "/lp") << "#!/bin/sh\nprintf '%s ' \"$@\" > " << folder.path()
                              << "/lp.args\nfor a; do f=$a; done\nhead -c 5 \"$f\" > "
-                             << folder.path() << "/lp.head\n";
+                             << folder.path() << "/lp.head\ncp \"$f\" " << folder.path()
+                             << "/lp.pdf\n";
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
   const std::string noOffice = test_support::missingCommands({"soffice"});
@@ -172,6 +179,9 @@ TEST_F(SheetFileTest, PrintOutHandsAPdfAndTheCopiesToLp) {
   std::getline(std::ifstream(folder.path() + "/lp.head"), head);
   EXPECT_EQ(args.rfind("-n 2 ", 0), 0u) << args;
   EXPECT_EQ(head, "%PDF-");
+  std::string info;
+  ASSERT_EQ(e2e::runCommand("pdfinfo " + folder.path() + "/lp.pdf 2>&1", &info), 0) << info;
+  EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
 }
 
 }  // namespace

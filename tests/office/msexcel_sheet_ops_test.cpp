@@ -413,20 +413,20 @@ TEST_F(SheetOpsTest, PageFilesProtectionFiltersAndReplace) {
                 {"read ActiveSheet.Protect(\"\",1,1,1) -> GetPropertyFailed"}},
                {"saving under a format or password this writer cannot apply is refused",
                 [](MSEXCELCLASS& x) {
-                  x.SAVE("out.xls");
+                  x.SAVE("out.txt");
                   x.SAVE("out.xlsx", 56, "", "", 0);
                   x.SAVE("out.xlsx", 51, "secret", "", 0);
-                  x.SAVE("out.xlsx", 51, "", "w\"r", 0);
-                  x.SAVE("out.xlsx", 51, "", "", 1);
+                  x.SAVE("out.csv", 6, "", "w\"r", 0);
+                  x.SAVE("out.csv", 6, "", "", 1);
                 },
-                {"read ActiveWorkbook.SaveAs(\"out.xls\") -> GetPropertyFailed",
+                {"read ActiveWorkbook.SaveAs(\"out.txt\") -> GetPropertyFailed",
                  "read Application.ActiveWorkbook.SaveAs(\"out.xlsx\",56,\"\",\"\",0) -> "
                  "GetPropertyFailed",
                  "read Application.ActiveWorkbook.SaveAs(\"out.xlsx\",51,\"secret\",\"\",0) -> "
                  "GetPropertyFailed",
-                 "read Application.ActiveWorkbook.SaveAs(\"out.xlsx\",51,\"\",\"w\"\"r\",0) -> "
+                 "read Application.ActiveWorkbook.SaveAs(\"out.csv\",6,\"\",\"w\"\"r\",0) -> "
                  "GetPropertyFailed",
-                 "read Application.ActiveWorkbook.SaveAs(\"out.xlsx\",51,\"\",\"\",1) -> "
+                 "read Application.ActiveWorkbook.SaveAs(\"out.csv\",6,\"\",\"\",1) -> "
                  "GetPropertyFailed"}},
                {"close without saving",
                 [](MSEXCELCLASS& x) {

@@ -38,8 +38,16 @@ struct SheetData {
   std::vector<Range> merges;  // merged areas of more than one cell, none overlapping
 };
 
+// A name the workbook defines: what it refers to as the file writes it ("Sheet1!$B$3"), and
+// the sheet a local name belongs to ("" for a name of the whole workbook). Windows-1252.
+struct NameData {
+  std::string name, refersTo, scope;
+  bool operator==(const NameData&) const = default;
+};
+
 struct WorkbookData {
   std::vector<SheetData> sheets;
+  std::vector<NameData> names;  // visible names only, in the file's order
 };
 
 // What a workbook may take, so that no file, however made, takes more memory or time than

@@ -504,6 +504,27 @@ class SheetParser {
   std::map<std::string, SharedFormula> shared_;
 };
 
+// The visible names; the file's own (print areas, filters: "_xlnm.") are not the user's.
+std::vector<NameData> definedNames(const pugi::xml_node& workbook) {
+  std::vector<std::string> sheetNames;  // every sheet, chart sheets too: local names count them
+  for (pugi::xml_node s : child(workbook, "sheets").children())
+    if (named(s, "sheet")) sheetNames.push_back(attr(s, "name") ? attr(s, "name") : "");
+  std::vector<NameData> names;
+  for (pugi::xml_node d : child(workbook, "definedNames").children()) {
+    const char* name = attr(d, "name");
+    if (!named(d, "definedName") || !name || !*name || truth(attr(d, "hidden")) ||
+        std::string_view(name).starts_with("_xlnm."))
+      continue;
+    NameData n{text::fromUtf8(name), text::fromUtf8(ownText(d)), ""};
+    if (const auto local = integer(attr(d, "localSheetId"))) {
+      if (*local < 0 || std::size_t(*local) >= sheetNames.size()) continue;
+      n.scope = text::fromUtf8(sheetNames[std::size_t(*local)]);
+    }
+    names.push_back(std::move(n));
+  }
+  return names;
+}
+
 WorkbookData readPackage(const Package& package) {
   std::string workbookPart = "xl/workbook.xml";
   for (const auto& [id, rel] : package.rels(""))
@@ -560,6 +581,7 @@ WorkbookData readPackage(const Package& package) {
     tidyCells(sheet.cells);
     tidyLayout(sheet);
   }
+  book.names = definedNames(child(workbook, "workbook"));
   return book;
 }
 

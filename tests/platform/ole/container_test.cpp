@@ -135,6 +135,45 @@ TEST_F(ContainerTest, RunIsRefusedForReadsAndWrites) {
   EXPECT_EQ(model->macroRuns, 0);
 }
 
+// With ReportException on, every call the control could not carry out is told on stderr with
+// its text and the reason; off, failures stay silent. Calls that succeed are never told.
+TEST_F(ContainerTest, ReportExceptionTellsEachFailedCallWithItsReason) {
+  const auto calls = [&] {
+    control.getProperty("Selection.Font.Nope");
+    control.getProperty("Echo(1");
+    control.setProperty("Selection.Font.Nope", "1");
+    control.setProperty("Selection.(", "1");
+    control.getProperty("Run(\"Macro1\")");
+    control.getProperty("Version.Name");
+    control.getProperty("Version");
+    control.setProperty("Visible", "1");
+  };
+  for (const bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    control.setReportException(on);
+    ::testing::internal::CaptureStderr();
+    calls();
+    const std::string told = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(told, on ? "OLE exception: Selection.Font.Nope: the server refused NOPE\n"
+                         "OLE exception: Echo(1: not an expression of the object model\n"
+                         "OLE exception: Selection.Font.Nope := \"1\": the server refused NOPE\n"
+                         "OLE exception: Selection.( := \"1\": not an expression of the object "
+                         "model\n"
+                         "OLE exception: Run(\"Macro1\"): no macro runs here\n"
+                         "OLE exception: Version.Name: the server refused VERSION (not an "
+                         "object)\n"
+                       : "");
+  }
+  control.deactivate();
+  ::testing::internal::CaptureStderr();
+  control.getProperty("Version");
+  control.setProperty("Visible", "0");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "OLE exception: Version: no automation object is bound\n"
+            "OLE exception: Visible := \"0\": no automation object is bound\n");
+  EXPECT_EQ(model->macroRuns, 0);
+}
+
 TEST_F(ContainerTest, ObjectResultsBecomeHandlesUsableLater) {
   const std::string item = control.getProperty("Items(4)");
   EXPECT_EQ(item, "Item#1");

@@ -4,9 +4,11 @@
 #include <filesystem>
 #include <sstream>
 
+#include "app/program.h"
 #include "app/windows.h"
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
+#include "platform/sheet/address.h"
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 #include "platform/ui/window.h"
@@ -15,6 +17,8 @@
 #include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/app/program_run.h"
+#include "tests/e2e/output_fixtures.h"
+#include "tests/e2e/xlsx_dump.h"
 #include "tests/platform/classlib/temp_folder.h"
 #include "tests/reports/excel/workbook_fixture.h"
 #include "tools/data_set.h"
@@ -264,6 +268,42 @@ TEST(ExcelProcedureTest, ARoutineAddedToTheCatalogueIsReachedByItsNumber) {
     ole::shutdownServers();
   }
   app::clearReportNotServed();
+}
+
+// More OUTPUT records than the sheet has rows (a sheet of 20 rows here): the rows that fit are
+// written, the run says how many were not and ends with status 1.
+TEST(ExcelProcedureTest, ARunPastTheEndOfTheSheetSaysSoAndFails) {
+  struct SmallSheet {
+    SmallSheet() { sheet::kMaxRows = 20; }
+    ~SmallSheet() { sheet::kMaxRows = 1048576; }
+  } smallSheet;
+  apptest::ProgramRun run;
+  std::vector<demo::OutputRecord> output(15);
+  for (std::size_t i = 0; i < output.size(); ++i) {
+    output[i].shorts[0] = std::int16_t(i + 1);  // the ration, rows 8 to 22 in this order
+    output[i].longs[0] = e2e::march15();
+    output[i].strings[0] = "R" + std::to_string(i + 1);
+  }
+  ASSERT_EQ(e2e::writeData(10, output), "");
+  sheet::registerExcelServer();
+  app::reportProcedures() = {EXCEL, nullptr};
+  std::ostringstream log;
+  ::testing::internal::CaptureStderr();
+  const int status = app::runProgram(log);
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  ole::shutdownServers();
+  EXPECT_EQ(status, 1) << told << log.str();
+  EXPECT_NE(told.find("orvex01: report 10 (ration costing) ran past the end of the sheet: 2 rows "
+                      "were not written\n"),
+            std::string::npos)
+      << told;
+  app::clearReportNotServed();
+  std::string why;
+  const auto book = e2e::readWithOpenpyxl((run.path() / "Book1.xlsx").string(), why);
+  ASSERT_TRUE(book && !book->cells.empty()) << why << log.str();
+  ASSERT_TRUE(book->cells.count("D20")) << why;
+  EXPECT_EQ(text::clip(book->cells.at("D20").value), "R13");
+  EXPECT_EQ(book->cells.count("D21"), 0u);
 }
 
 }  // namespace
