@@ -381,9 +381,9 @@ class Writer {
   void setCharts(ChartParts* charts) { charts_ = charts; }
 
   // The names the workbook defines, for the sheets it still has.
-  void definedNames() {
+  void definedNames(const std::vector<std::string>& names) {
     const auto quotedSheet = [&](const Worksheet& ws) {
-      const std::string& n = names_[*book_.indexOf(ws)];
+      const std::string& n = names[*book_.indexOf(ws)];
       if (std::all_of(n.begin(), n.end(), [](char c) {
             return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                    c == '_' || c == '.';
@@ -468,7 +468,7 @@ bool writeXlsxContent(Workbook& book, const std::string& path, std::string* erro
   bool ok = true;
   for (std::size_t i = 0; i < book.sheetCount() && ok; ++i)
     ok = w.sheet(*book.sheet(i), names[i], i == book.activeIndex(), error);
-  if (ok) w.definedNames();
+  if (ok) w.definedNames(names);
   if (book.readOnlyRecommended) workbook_read_only_recommended(wb);
   const lxw_error closed = workbook_close(wb);  // frees the workbook in every case
   if (ok && closed != LXW_NO_ERROR) return Writer::fail(error, lxw_strerror(closed));
