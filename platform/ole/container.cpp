@@ -37,6 +37,7 @@ std::string handleName(const ObjectPtr& object) {
 }
 
 std::atomic<bool> recordTranscripts{true};
+std::atomic<bool> throughCalls{true};
 
 }  // namespace
 
@@ -104,6 +105,10 @@ void setRecordTranscripts(bool on) {
   recordTranscripts = on;
 }
 
+void setThroughCalls(bool on) {
+  throughCalls = on;
+}
+
 void OleControl::keep(CallKind kind, std::string_view text, std::string_view value,
                       std::string_view answer) {
   transcript_.push_back(
@@ -150,6 +155,7 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
 }
 
 std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int depth) {
+  if (!throughCalls.load(std::memory_order_relaxed)) return std::nullopt;
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
       !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;
@@ -202,6 +208,7 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
 }
 
 std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Value& value) {
+  if (!throughCalls.load(std::memory_order_relaxed)) return std::nullopt;
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
       !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;
