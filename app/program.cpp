@@ -1,8 +1,11 @@
 #include "app/program.h"
 
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
+#include <sstream>
+#include <system_error>
 
 #include "app/globals.h"
 #include "app/main_window.h"
@@ -14,6 +17,7 @@
 #include "platform/files/stale.h"
 #include "platform/ole/automation.h"
 #include "platform/runtime/interrupt.h"
+#include "platform/text/cp1252.h"
 #include "platform/ui/desktop_settings.h"
 #include "platform/ui/fuzzy_class.h"
 #include "platform/ui/ini_class.h"
@@ -32,6 +36,22 @@ void restoreDragging() {
   if (LCURRENTFDSETTING == 1) {
     ui::desktop::systemParametersInfo(ui::desktop::kSetDragFullWindows, 1, &LADJFDSETTING,
                                       ui::desktop::kUpdateIniFile | ui::desktop::kSendChange);
+  }
+}
+
+// The servers print the path of each file they wrote on a line of its own: the report's number
+// and title go in front of it, so a user sees which report the file holds.
+void nameTheReport(const std::string& written, std::ostream& log) {
+  const std::optional<ServedReport> report = reportServed();
+  std::istringstream lines(written);
+  for (std::string line; std::getline(lines, line);) {
+    std::error_code ec;
+    if (report && !line.empty() && line.front() == '/' &&
+        std::filesystem::is_regular_file(line, ec)) {
+      log << "report " << static_cast<int>(report->number) << " (" << text::toUtf8(report->title)
+          << "): ";
+    }
+    log << line << '\n';
   }
 }
 
@@ -128,7 +148,9 @@ int runProgram(std::ostream& log) {
   threadDetach();
   processDetach();
   // The office documents the report left open and unsaved are written out now.
-  const bool persisted = ole::persistAllServers(log);
+  std::ostringstream written;
+  const bool persisted = ole::persistAllServers(written);
+  nameTheReport(written.str(), log);
   if (const int late = runtime::releaseInterrupts(); late && ending != Ending::Interrupted) {
     std::cerr << "orvex01: " << runtime::Interrupted(late).what() << '\n';
     return 128 + late;

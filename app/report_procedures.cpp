@@ -5,6 +5,7 @@ namespace app {
 namespace {
 std::optional<std::uint8_t> notServed;
 bool failed = false;
+std::optional<ServedReport> served;
 }  // namespace
 
 ReportProcedures& reportProcedures() {
@@ -23,6 +24,15 @@ std::optional<std::uint8_t> reportNotServed() {
 void clearReportNotServed() {
   notServed.reset();
   failed = false;
+  served.reset();
+}
+
+void noteReportServed(std::uint8_t informe, std::string_view title) {
+  served = ServedReport{informe, std::string(title)};
+}
+
+std::optional<ServedReport> reportServed() {
+  return served;
 }
 
 void noteReportFailed() {

@@ -3,6 +3,8 @@
 // tests put their own in their place.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace app {
 
@@ -28,5 +30,14 @@ void clearReportNotServed();
 // passing for a report that was made. Cleared by clearReportNotServed() too.
 void noteReportFailed();
 bool reportFailed();
+
+// The report a procedure set out to make: the run names it beside each file it leaves.
+struct ServedReport {
+  std::uint8_t number = 0;
+  std::string title;
+};
+void noteReportServed(std::uint8_t informe, std::string_view title);
+// Cleared by clearReportNotServed() too.
+std::optional<ServedReport> reportServed();
 
 }  // namespace app

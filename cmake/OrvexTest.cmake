@@ -1,7 +1,18 @@
-# orvex_test(NAME sources... LIBS libs...): one GoogleTest program registered with ctest.
+# orvex_test(NAME SOURCES sources... LIBS libs... [OFFICE tests...]): one GoogleTest program
+# registered with ctest. The tests named under OFFICE ("Suite.Name") open files in LibreOffice;
+# they carry the label "office", so a run can leave them out where they add nothing (the
+# sanitizer pass) and still run every other test of the program.
 function(orvex_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;OFFICE" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  if(T_OFFICE)
+    list(JOIN T_OFFICE ":" office)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${office}"
+      PROPERTIES TIMEOUT 600)
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER "${office}"
+      PROPERTIES TIMEOUT 600 LABELS office)
+  else()
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
+  endif()
 endfunction()

@@ -78,6 +78,10 @@ void MSOFFICECLASS::readAnswer(std::string_view property, std::string& answer) {
     answer.assign("0");
 }
 
+bool MSOFFICECLASS::lastReadFailed() const {
+  return container().lastGetFailed();
+}
+
 std::string MSOFFICECLASS::GETPROPERTY(std::string_view property) {
   std::string result;
   readAnswer(property, result);

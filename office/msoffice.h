@@ -62,6 +62,10 @@ class MSOFFICECLASS {
   virtual void START();
   virtual void WITH(std::string_view with);
 
+  // Whether the spreadsheet or document refused the last read (GETPROPERTY, READ, a SELECT),
+  // told by the call itself rather than by its answer's text.
+  bool lastReadFailed() const;
+
   std::int32_t CONTROL = 0;
   std::string OBJECT;  // at most 19 characters
   std::string SWITH;   // at most 255 characters

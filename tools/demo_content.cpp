@@ -1,5 +1,6 @@
 #include "tools/demo_content.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -174,7 +175,7 @@ double four(double v) {
 
 }  // namespace
 
-DataSet demoDataSet() {
+DataSet firstDemoDataSet() {
   DataSet d;
   const std::int16_t complex = 1;
   d.complexes.push_back(
@@ -247,6 +248,89 @@ DataSet demoDataSet() {
     d.formulas.push_back(formula);
   }
   return d;
+}
+
+namespace {
+
+// The solver's figures the first data set left at 0. Rounding leaves each percentage a little
+// off the exact solution; one ingredient per formula sits at its maximum and one at its
+// minimum, with the savings of relaxing each limit; every fourth nutrient binds at its minimum.
+void addSolverFigures(DataSet& d) {
+  int line = 0;
+  for (FormulaIngredient& l : d.formulaIngredients) {
+    ++line;
+    if (l.solucion <= 0) continue;
+    l.sinRedondeos = four(l.solucion + (jitter(line, l.ingredient) - 0.5) * 0.004);
+    l.inclusionMin = four(l.solucion * (0.6 + 0.2 * jitter(l.ingredient, line)));
+    l.inclusionMax = four(std::min(100.0, l.solucion * (1.2 + 0.5 * jitter(line, 3))));
+  }
+  for (const Formula& f : d.formulas) {
+    int used = 0;
+    for (FormulaIngredient& l : d.formulaIngredients) {
+      if (l.formula != f.code || l.solucion <= 0) continue;
+      ++used;
+      const double tonnes = f.produccion;
+      if (used == 3) {  // held down by its maximum
+        l.maximo = l.solucion;
+        l.ilimitado = four(l.solucion * 1.45);
+        l.ahorroMax = four(l.precio * 0.18);
+      } else if (used == 6) {  // held up by its minimum
+        l.minimo = l.solucion;
+        l.ilimitado = four(l.solucion * 0.4);
+        l.ahorroMax = four(l.precio * 0.11);
+      } else {
+        continue;
+      }
+      const double span = l.ilimitado - l.solucion;
+      l.limLin = four(l.solucion + span * 0.35);
+      l.ahorroLin = four(l.ahorroMax * 0.62);
+      l.pesosLin = four(std::abs(span) * 0.35 * l.ahorroLin * tonnes * 10);
+      l.limFlex = four(l.solucion + span * 0.7);
+      l.ahorroFlex = four(l.ahorroMax * 0.85);
+      l.pesosFlex = four(std::abs(span) * 0.7 * l.ahorroFlex * tonnes * 10);
+      l.pesosMax = four(std::abs(span) * l.ahorroMax * tonnes * 10);
+    }
+    for (FormulaNutrient& n : d.formulaNutrients) {
+      if (n.formula != f.code || n.ahorroMax == 0) continue;
+      n.minimo = n.solucion;
+      n.ilimitado = four(n.solucion * 0.9);
+      const double span = n.solucion - n.ilimitado;
+      n.limLin = four(n.solucion - span * 0.4);
+      n.ahorroLin = four(n.ahorroMax * 0.6);
+      n.pesosLin = four(span * 0.4 * n.ahorroLin * f.produccion * 10);
+      n.limFlex = four(n.solucion - span * 0.75);
+      n.ahorroFlex = four(n.ahorroMax * 0.8);
+      n.pesosFlex = four(span * 0.75 * n.ahorroFlex * f.produccion * 10);
+      n.pesosMax = four(span * n.ahorroMax * f.produccion * 10);
+    }
+  }
+}
+
+}  // namespace
+
+DataSet demoDataSet() {
+  DataSet d = firstDemoDataSet();
+  addSolverFigures(d);
+  // Stock on hand, in kilograms.
+  for (Ingredient& i : d.ingredients) {
+    i.disponibilidad = std::round(2000 + 48000 * jitter(i.code, 5)) * (i.tipo >= 3 ? 0.1 : 1);
+  }
+  // The ingredients marked for the listings: the grains and the protein meals.
+  for (const Ingredient& i : d.ingredients) {
+    if (i.tipo <= 2) d.tags.push_back({i.complex, i.code});
+  }
+  return d;
+}
+
+std::vector<std::pair<std::string, std::string>> demoVelmKeys() {
+  return {{"selectnut", "1"},
+          {"tipoing1", "Granos"},
+          {"tipoing2", "Concentrados proteicos"},
+          {"tipoing3", "Minerales"},
+          {"tipoing4", "Grasas y aceites"},
+          {"tipoing5", "Aditivos"},
+          {"tipoing6", "Forrajes"},
+          {"planilla", kDemoMatrixWorkbook}};
 }
 
 DataSet generatedDataSet(int formulas, int ingredients, int nutrients) {

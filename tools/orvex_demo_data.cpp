@@ -1,12 +1,14 @@
 // Writes a demo data folder: the tables of one feed mill's complex with four solved formulas,
-// and velm.ini asking for the solution workbook.
+// OUTPUT as the formulation program leaves it for the report, the two workbooks the matrix
+// imports read, and velm.ini asking for the report (the solution workbook when none is given)
+// with every key set.
 #include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
-#include "tools/demo_content.h"
+#include "tools/demo_folder.h"
 
 int main(int argc, char** argv) {
   if (argc != 2 && argc != 3) {
@@ -22,7 +24,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string error;
-  if (!demo::writeTables(demo::demoDataSet(), error) || !demo::writeVelmIni(".", reporte, error)) {
+  if (!demo::writeDemoFolder(reporte, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }

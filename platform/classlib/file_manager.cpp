@@ -126,7 +126,9 @@ int FileManager::openPhysically() {
   }
   if (code != files::kNoError) {
     const std::string why = describe(code);
-    noteNotOpened(fileNameValue);
+    // Every procedure opens its tables again; a table that cannot be opened is said once a run,
+    // not once for each of them.
+    if (!noteNotOpened(fileNameValue)) return findMessage(msg::kFileOpen)->level;
     errors().setFile(fileNameValue);
     return errors().throwMessage(msg::kFileOpen, why);
   }

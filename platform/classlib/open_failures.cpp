@@ -12,11 +12,11 @@ std::vector<std::string> notOpened;
 
 }  // namespace
 
-void noteNotOpened(const std::string& label) {
+bool noteNotOpened(const std::string& label) {
   std::lock_guard guard(notOpenedMutex);
-  if (std::find(notOpened.begin(), notOpened.end(), label) == notOpened.end()) {
-    notOpened.push_back(label);
-  }
+  if (std::find(notOpened.begin(), notOpened.end(), label) != notOpened.end()) return false;
+  notOpened.push_back(label);
+  return true;
 }
 
 std::vector<std::string> tablesNotOpened() {

@@ -6,7 +6,8 @@
 
 namespace classlib {
 
-void noteNotOpened(const std::string& label);
+// True the first time `label` fails in the run: only then is the failure shown.
+bool noteNotOpened(const std::string& label);
 // Labels in the order they first failed, each once.
 std::vector<std::string> tablesNotOpened();
 void clearTablesNotOpened();

@@ -74,13 +74,54 @@ int commit(const std::string& tempPath, const names::Resolved& target) {
 
 namespace {
 
-// rename() that refuses to replace; where the file system cannot do that, a hard link does.
+// The flushed file copied into `to`, created here exclusively; a half copy is removed again.
+int copyNew(const std::string& from, const std::string& to) {
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (in < 0) return errno;
+  struct stat st {};
+  int err = ::fstat(in, &st) == 0 ? 0 : errno;
+  const int out = err ? -1
+                      : ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                               st.st_mode & 07777);
+  if (!err && out < 0) err = errno;
+  if (!err && ::fchmod(out, st.st_mode & 07777) != 0) err = errno;
+  char buffer[1 << 16];
+  while (!err) {
+    const ssize_t n = ::read(in, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n < 0) err = errno;
+      break;
+    }
+    for (ssize_t done = 0; !err && done < n;) {
+      const ssize_t w = ::write(out, buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        err = w == 0 ? EIO : errno;
+      } else {
+        done += w;
+      }
+    }
+  }
+  if (!err && ::fsync(out) != 0) err = errno;
+  if (out >= 0 && ::close(out) != 0 && !err) err = errno;
+  ::close(in);
+  if (err && out >= 0) ::unlink(to.c_str());
+  if (!err) ::unlink(from.c_str());
+  return err;
+}
+
+// rename() that refuses to replace; where the file system cannot do that, a hard link does,
+// and without hard links (vfat, some network shares) an exclusive create and a copy.
 int renameNoReplace(const std::string& from, const std::string& to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (::link(from.c_str(), to.c_str()) != 0) return errno;
-  ::unlink(from.c_str());
-  return 0;
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    ::unlink(from.c_str());
+    return 0;
+  }
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  return copyNew(from, to);
 }
 
 }  // namespace

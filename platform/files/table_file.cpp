@@ -95,6 +95,12 @@ struct TableFile::Impl final : readrun::Holder {
   // crashed or foreign writer, until a BUILD has computed its images again.
   bool imagesTrusted = true;
   bool inStream = false;
+  // A write of the batch failed (other than on a duplicate key): the engine may already have
+  // rolled the batch back, so nothing more is written in it, record by record or otherwise,
+  // until it is ended. The failure is kept to be reported again.
+  bool batchLost = false;
+  int lostCode = kNoError;
+  std::string lostText;
   std::optional<std::int64_t> current;
 
   // Sequential position: the last record read (or the start) in the current order.
@@ -281,7 +287,7 @@ struct TableFile::Impl final : readrun::Holder {
     const int rc = s.step();
     s.reset();
     wrote();
-    if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+    if (rc != SQLITE_DONE) return writeFailed(rc);
     current = sqlite3_last_insert_rowid(conn.get());
     return done();
   }
@@ -321,7 +327,7 @@ struct TableFile::Impl final : readrun::Holder {
     const int rc = s.step();
     s.reset();
     wrote();
-    if (rc != SQLITE_DONE) return db::fail(conn.get(), rc);
+    if (rc != SQLITE_DONE) return writeFailed(rc);
     if (sqlite3_changes(conn.get()) == 0) {
       current.reset();
       return fail(kRecordNotAvailable);
@@ -472,7 +478,36 @@ struct TableFile::Impl final : readrun::Holder {
   int requireOpen() { return isOpen() ? kNoError : fail(kAccessDenied); }
   int requireWritable() {
     if (int rc = requireOpen()) return rc;
+    if (batchLost) return failAgain();
     return writable ? kNoError : fail(kAccessDenied);
+  }
+
+  int failAgain() const {
+    if (lostCode == kFileSystemError) {
+      status::setSystem(lostText);
+    } else {
+      status::set(lostCode);
+    }
+    return lostCode;
+  }
+
+  // After a failed write statement: inside a batch, anything but a duplicate key loses the
+  // whole batch.
+  int writeFailed(int rc) {
+    const int code = db::fail(conn.get(), rc);
+    if (!inStream || code == kCreatesDuplicateKey) return code;
+    lostText = fileErrorText();
+    lostCode = code;
+    batchLost = true;
+    if (!sqlite3_get_autocommit(conn.get())) conn.exec("ROLLBACK");
+    return failAgain();
+  }
+
+  // Ends the batch without writing it.
+  void dropBatch() {
+    if (inStream && !sqlite3_get_autocommit(conn.get())) conn.exec("ROLLBACK");
+    inStream = false;
+    batchLost = false;
   }
 
   void closeAll() {
@@ -483,6 +518,7 @@ struct TableFile::Impl final : readrun::Holder {
     lock.release();
     fileWrites.reset();
     inStream = false;
+    batchLost = false;
     current.reset();
   }
 };
@@ -641,6 +677,10 @@ void TableFile::close() {
   }
   d.releaseForWrite();
   int code = kNoError;
+  if (d.batchLost) {
+    code = d.failAgain();
+    d.dropBatch();
+  }
   if (d.inStream) {
     d.wrote();
     const int rc = d.conn.exec("COMMIT");
@@ -861,6 +901,11 @@ void TableFile::flush() {
     done();
     return;
   }
+  if (d.batchLost) {
+    d.dropBatch();
+    d.failAgain();
+    return;
+  }
   d.releaseForWrite();
   const int rc = d.conn.exec("COMMIT");
   if (rc != SQLITE_OK) {
@@ -870,6 +915,19 @@ void TableFile::flush() {
   d.inStream = false;
   d.wrote();
   done();
+}
+
+void TableFile::rollback() {
+  Impl& d = *impl_;
+  if (d.requireOpen()) return;
+  d.releaseForWrite();
+  d.dropBatch();
+  d.wrote();
+  done();
+}
+
+bool TableFile::batchLost() const {
+  return impl_->batchLost;
 }
 
 std::int64_t TableFile::records() {

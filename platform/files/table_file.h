@@ -73,6 +73,11 @@ class TableFile {
   void build();            // BUILD: every key rebuilt (40 on a duplicate)
   void stream();           // STREAM: start a batch of writes
   void flush();            // FLUSH: commit the batch
+  // Ends the batch without writing any of it. A write of a batch that fails other than on a
+  // duplicate key loses the whole batch: later writes in it fail with the same error, and so
+  // does its FLUSH (which ends it).
+  void rollback();
+  bool batchLost() const;
   std::int64_t records();  // RECORDS(file)
 
   int access() const;  // the mode of the current open

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
+#include <cmath>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +40,19 @@ std::string handleName(const ObjectPtr& object) {
 
 std::atomic<bool> recordTranscripts{true};
 std::atomic<bool> throughCalls{true};
+
+// A number's answer reads back as the number itself: the plain form where it is exact and
+// short, else the shortest exact form with an exponent ("1e+300", "1.5e-260"), since the plain
+// digits of a very large or very small number would run past the answer's width.
+std::string numberAnswer(double value) {
+  constexpr std::size_t kPlainWidth = 32;
+  std::string plain = text::numberText(value);
+  if (!std::isfinite(value) || (plain.size() <= kPlainWidth && text::toNumber(plain) == value))
+    return plain;
+  char shortest[32];
+  const auto end = std::to_chars(shortest, shortest + sizeof shortest, value).ptr;
+  return std::string(shortest, end);
+}
 
 }  // namespace
 
@@ -78,12 +93,14 @@ void OleControl::deactivate() {
 std::string OleControl::getProperty(std::string_view expression) {
   runtime::throwIfInterrupted();
   std::string answer;
+  lastGetFailed_ = true;
   if (!application_) {
     answer = kNoInterface;
   } else {
     const expr::Chain* chain = shapes_.parse(expression);
     const Result result = chain ? evaluate(*chain, 0) : std::nullopt;
     answer = result ? answerText(*result) : std::string(kGetFailed);
+    lastGetFailed_ = !result;
   }
   record(CallKind::Read, expression, {}, answer);
   return answer;
@@ -269,6 +286,7 @@ std::string OleControl::answerText(const Value& value) {
   // Booleans answer as automation's numbers (-1 and 0), so that a read taken as a number
   // sees true as -1, the way the callers test it.
   if (const bool* b = std::get_if<bool>(&value.v)) return *b ? "-1" : "0";
+  if (const double* d = std::get_if<double>(&value.v)) return numberAnswer(*d);
   if (value.isObject()) return value.object() ? handleFor(value.object()) : std::string();
   return value.text();
 }

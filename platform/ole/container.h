@@ -35,6 +35,10 @@ class OleControl {
   // Named property read: evaluates the expression (calling what it names) and answers with
   // the result as text; object results come back as a handle text such as "Workbook#1".
   std::string getProperty(std::string_view expression);
+  // Whether the last getProperty could not evaluate (no application object, an expression
+  // that does not parse or a call that failed): known from the call itself, so that a value
+  // whose text happens to be the failure answer is still a value.
+  bool lastGetFailed() const { return lastGetFailed_; }
   // Named property write: sets the property the expression names to the text; failures are
   // silent.
   void setProperty(std::string_view expression, std::string_view value);
@@ -86,6 +90,7 @@ class OleControl {
   expr::ShapeCache shapes_;
   std::vector<Args> argLists_ = std::vector<Args>(2 * (expr::kMaxNesting + 2));
   Value written_;
+  bool lastGetFailed_ = false;
 };
 
 // Whether controls keep a transcript of their calls. On by default, for tests; a program run

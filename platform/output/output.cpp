@@ -1,6 +1,7 @@
 #include "platform/output/output.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,9 +97,55 @@ Outcome finish(const fs::path& folder, const fs::path& target) {
   return {target, std::nullopt};
 }
 
-// link() then removal of the temporary name: the final name is taken only if it is free.
+// Copies the flushed temporary file into `target`, created here exclusively; on failure the
+// half-copied file is removed again, since nobody else could have had it.
+int copyNew(const std::string& from, const fs::path& target) {
+  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  struct stat st {};
+  if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return errno;
+  Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                        st.st_mode & 07777));
+  if (out.get() < 0) return errno;
+  const auto undo = [&](int error) {
+    ::unlink(target.c_str());
+    return error;
+  };
+  // The umask applied at create; the mode must be the temporary's exactly.
+  if (::fchmod(out.get(), st.st_mode & 07777) != 0) return undo(errno);
+  char buffer[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return undo(errno);
+    if (n == 0) break;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(out.get(), buffer + done, static_cast<std::size_t>(n - done));
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) return undo(w == 0 ? EIO : errno);
+      done += w;
+    }
+  }
+  if (::fsync(out.get()) != 0) return undo(errno);
+  if (out.close() != 0) return undo(errno);
+  return 0;
+}
+
+// Gives the temporary file the final name only if that name is free, never replacing what is
+// there: a rename that refuses to replace, else a hard link, else (file systems with neither)
+// an exclusive create of the final name and a copy. 0, or errno (EEXIST when the name is taken).
+int placeNew(TemporaryFile& temp, const fs::path& target) {
+  if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    temp.release();
+    return 0;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  if (::link(temp.path().c_str(), target.c_str()) == 0) return 0;
+  if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
+  return copyNew(temp.path(), target);
+}
+
 Outcome linkNew(TemporaryFile& temp, const fs::path& folder, const fs::path& target) {
-  if (::link(temp.path().c_str(), target.c_str()) != 0) return failed(target, "link", errno);
+  if (const int error = placeNew(temp, target)) return failed(target, "link", error);
   return finish(folder, target);
 }
 
@@ -189,8 +236,9 @@ Outcome createFirstFree(const fs::path& folder, std::string_view stem, std::stri
   }
   for (int n = 1; n <= kMaxNumber; ++n) {
     const fs::path target = nameOf(text::numberText(n));
-    if (::link(temp->path().c_str(), target.c_str()) == 0) return finish(folder, target);
-    if (errno != EEXIST) return failed(target, "link", errno);
+    const int error = placeNew(*temp, target);
+    if (error == 0) return finish(folder, target);
+    if (error != EEXIST) return failed(target, "link", error);
   }
   return failed(nameOf("N"), "link", EEXIST, "no free name left");
 }

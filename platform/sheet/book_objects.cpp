@@ -1,4 +1,6 @@
 // The application object and the collections above the cells: workbooks and sheets.
+#include <iostream>
+
 #include "platform/ole/clipboard.h"
 #include "platform/sheet/args.h"
 #include "platform/sheet/book_io.h"
@@ -213,8 +215,13 @@ ole::Result WorkbooksObject::invoke(std::string_view m, const ole::Args& args) {
     const ole::Value* p = arg(args, 0);
     const auto path = p ? textOf(*p) : std::nullopt;
     if (!path) return std::nullopt;
-    auto book = openWorkbook(*path, nullptr);
-    if (!book) return std::nullopt;
+    std::string why;
+    auto book = openWorkbook(*path, &why);
+    if (!book) {
+      // The call only fails; what the reader found goes to the terminal, as other refusals do.
+      std::cerr << "Open: " << text::toUtf8(why) << "\n";
+      return std::nullopt;
+    }
     st.books.push_back(book);
     st.active = book;
     return object(std::make_shared<WorkbookObject>(state_, book));

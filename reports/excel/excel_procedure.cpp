@@ -28,6 +28,7 @@ class ThisWindow : public app::ProcedureWindow {
     excel_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
     const std::uint8_t informe = app::readReportNumber();
     if (const Routine routine = excelRoutine(informe)) {
+      app::noteReportServed(informe, findReport(Side::excel, informe)->title);
       const data::ReportGlobals globals = data::currentGlobals();
       Context context{excel_, globals, [this] { window().display(); }, informe};
       routine(context);

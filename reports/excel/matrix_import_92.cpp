@@ -4,6 +4,7 @@
 #include "app/report_procedures.h"
 #include "platform/runtime/ini.h"
 #include "platform/text/cp1252.h"
+#include "platform/text/number.h"
 #include "reports/data/matrix_import.h"
 #include "reports/data/matrix_text.h"
 #include "reports/excel/nutrient_matrix_book.h"
@@ -31,6 +32,7 @@ void nutrients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
   for (int k = 1; k <= data::kMatrixNutrients; ++k) {
     const int row = k + kFirstRow - 1;
     if (text::clip(text::fixed(readCell(x, row, 2), kNameWidth)).empty()) continue;
+    import.at("cell " + cellName(row, 2) + ", nutrient " + text::numberText(std::int64_t{k}));
     import.nameNutrient(static_cast<std::int16_t>(k), readCell(x, row, 2));
   }
 }
@@ -45,10 +47,14 @@ void values(office::MSEXCELCLASS& x, data::MatrixImport& import, std::int32_t co
       if (!text::clip(t).empty()) {
         warn("The value " + quotedText(t) + " in cell " + cellName(row, column) +
              " is not a number: it was not imported.");
+        import.leftOut();
       }
       continue;
     }
     if (*v == 0) continue;
+    import.at("cell " + cellName(row, column) + ", ingredient " +
+              text::numberText(std::int64_t{ingredient}) + ", nutrient " +
+              text::numberText(std::int64_t{k}));
     import.storeValue(ingredient, static_cast<std::int16_t>(k), *v);
   }
 }
@@ -62,6 +68,7 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
       // A code the table cannot hold would land on some other ingredient.
       warn("The ingredient code " + quotedText(codeText) + " in cell " + cellName(2, c) +
            " is not a code from 1 to 32767: the column was not imported.");
+      import.leftOut();
       continue;
     }
     const std::string name = readCell(x, 3, c);
@@ -71,6 +78,8 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
       warn("The price " + quotedText(priceText) + " in cell " + cellName(4, c) +
            " is not a number: the ingredient keeps its price.");
     }
+    import.at("cell " + cellName(2, c) + ", ingredient " +
+              text::numberText(std::int64_t{code.code}));
     // An ingredient that was not stored gets none of its contents.
     if (!import.storeIngredient(code.code, text::fixed(name, kNameWidth), precio)) continue;
     values(x, import, c, code.code);
@@ -86,16 +95,19 @@ bool importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tab
   if (!openToImport(x, ruta, kCaption)) return false;
   data::MatrixImport import(tables, complex, warn);
   if (!import.begin()) return false;
-  bool whole = true;
   try {
     nutrients(x, import);
     ingredients(x, import);
   } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; what was read before it is stored.");
-    whole = false;
+    import.stop("The cell " + cellName(e.row, e.column) + " could not be read");
+    return false;
+  } catch (const data::WriteFailed& e) {
+    import.stop("The changes to " + e.table + " could not be written (" + e.reason + ")");
+    return false;
   }
-  return import.end() && whole;
+  if (!import.end()) return false;
+  warn(import.summary());
+  return true;
 }
 
 void EXCEL92(Context& context) {

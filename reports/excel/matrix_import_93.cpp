@@ -40,9 +40,11 @@ void nutrients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
     if (code.kind == data::CellCode::Kind::Refused) {
       warn("The nutrient code " + quotedText(codeText) + " in cell " + cellName(1, c) +
            " is not a code from 1 to 32767: the column was not imported.");
+      import.leftOut();
       continue;
     }
     if (import.hasNutrient(code.code)) continue;
+    import.at("cell " + cellName(1, c) + ", nutrient " + text::numberText(std::int64_t{code.code}));
     import.addNutrient(code.code, text::fixed(readCell(x, 2, c), kNameWidth));
   }
 }
@@ -55,6 +57,7 @@ void values(office::MSEXCELCLASS& x, data::MatrixImport& import, int row, std::i
       if (!text::clip(t).empty()) {
         warn("The value " + quotedText(t) + " in cell " + cellName(row, c) +
              " is not a number: it was not imported.");
+        import.leftOut();
       }
       continue;
     }
@@ -62,6 +65,9 @@ void values(office::MSEXCELCLASS& x, data::MatrixImport& import, int row, std::i
     const data::CellCode code = data::cellCode(readCell(x, 1, c));
     // Refused codes were told about with the nutrients.
     if (code.kind != data::CellCode::Kind::Code) continue;
+    import.at("cell " + cellName(row, c) + ", ingredient " +
+              text::numberText(std::int64_t{ingredient}) + ", nutrient " +
+              text::numberText(std::int64_t{code.code}));
     import.addValue(ingredient, code.code, *v);
   }
 }
@@ -72,6 +78,7 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
     // A row without a name holds no ingredient.
     if (text::clip(name).empty()) continue;
     const auto code = static_cast<std::int16_t>(r + kCodeBase);
+    import.at("cell " + cellName(r, 1) + ", ingredient " + text::numberText(std::int64_t{code}));
     // An ingredient that was not stored gets none of the row's contents: they would land on
     // the ingredient that already has the code.
     if (!import.addIngredient(code, text::fixed(name, kNameWidth))) continue;
@@ -88,24 +95,20 @@ bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
   if (!import.begin()) return false;
   try {
     nutrients(x, import);
-  } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; the nutrients read before it are "
-         "stored.");
-    import.end();
-    return false;
-  }
-  // The new nutrients are on disk before the user may end the program.
-  bool whole = import.endNutrients();
-  ui::stop();
-  try {
+    // The new nutrients are on disk before the user may end the program.
+    if (!import.endNutrients()) return false;
+    ui::stop();
     ingredients(x, import);
   } catch (const CellNotRead& e) {
-    warn("The cell " + cellName(e.row, e.column) +
-         " could not be read: the import stopped there; what was read before it is stored.");
-    whole = false;
+    import.stop("The cell " + cellName(e.row, e.column) + " could not be read");
+    return false;
+  } catch (const data::WriteFailed& e) {
+    import.stop("The changes to " + e.table + " could not be written (" + e.reason + ")");
+    return false;
   }
-  return import.end() && whole;
+  if (!import.end()) return false;
+  warn(import.summary());
+  return true;
 }
 
 void EXCEL93(Context& context) {

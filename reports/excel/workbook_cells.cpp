@@ -48,7 +48,8 @@ bool openToImport(office::MSEXCELCLASS& excel, std::string_view name, std::strin
   const double after = openBooks(excel);
   if (before < 0 || after != before + 1) {
     importMessage(caption, "The workbook " + std::string(clipped) +
-                               " is missing or cannot be read: nothing was imported.");
+                               " is missing or cannot be read (the reason is printed above): "
+                               "nothing was imported.");
     return false;
   }
   return true;
@@ -56,13 +57,11 @@ bool openToImport(office::MSEXCELCLASS& excel, std::string_view name, std::strin
 
 std::string readCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_t column) {
   excel.SELECT(row, column);
+  if (excel.lastReadFailed()) throw CellNotRead(row, column);
   std::string answer = excel.READ();
+  // A cell may hold any text, the failure answer's too: only the call tells a refusal.
+  if (excel.lastReadFailed()) throw CellNotRead(row, column);
   answer.resize(text::clip(answer).size());
-  // A refused selection or read answers with the failure text, never a cell's value.
-  if (text::clip(excel.OBJECT) == ole::kGetFailed || answer == ole::kGetFailed ||
-      answer == ole::kNoInterface) {
-    throw CellNotRead(row, column);
-  }
   return answer;
 }
 

@@ -38,6 +38,7 @@ class ThisWindow : public app::ProcedureWindow {
       const data::ReportGlobals globals = data::currentGlobals();
       Context context{word_,   globals, [this] { window().display(); },
                       today(), informe, entry->title};
+      app::noteReportServed(informe, entry->title);
       entry->wordRoutine(context);
     } else {
       app::noteReportNotServed(informe);

@@ -75,4 +75,45 @@ TEST(Orvex01, ATableThatCouldNotBeOpenedGivesStatusThree) {
   EXPECT_FALSE(std::filesystem::exists(leftover));
 }
 
+std::string runIn(const std::filesystem::path& folder, int& exitStatus) {
+  const auto err = folder / "stderr.txt";
+  const std::string command = "cd '" + folder.string() + "' && XDG_CONFIG_HOME='" +
+                              (folder / "config").string() + "' '" ORVEX01_PATH "' </dev/null 2>'" +
+                              err.string() + "'";
+  const int status = std::system(command.c_str());
+  exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(err);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The line with the file names the report it holds; a table that cannot be opened (a folder in
+// its place) is told once, though every procedure of the run opens it again.
+TEST(Orvex01, NamesTheReportBesideItsFileAndATableItCannotOpenOnce) {
+  struct Case {
+    int reporte;
+    const char* file;
+    const char* line;
+  };
+  for (const Case& c : {Case{0, "Document1.docx", "report 21 (REPORTE DE SOLUCION): "},
+                        Case{5, "Book1.xlsx", "report 5 (sensitivity): "}}) {
+    SCOPED_TRACE(c.reporte);
+    classlib_test::TempFolder folder;
+    std::ofstream(folder.path() / "velm.ini") << "[parametros]\r\nreporte=" << c.reporte << "\r\n";
+    std::filesystem::create_directory(folder.path() / tables::formulasLayout().fileName);
+    std::filesystem::create_directory(folder.path() / tables::ingredientesLayout().fileName);
+    int status = 0;
+    const std::string said = runIn(folder.path(), status);
+    EXPECT_EQ(status, 3) << said;
+    const std::string path = (std::filesystem::canonical(folder.path()) / c.file).string();
+    EXPECT_EQ(count(said, c.line + path + "\n"), 1u) << said;
+    EXPECT_EQ(count(said, "File Open Error"), 2u) << said;
+  }
+}
+
 }  // namespace

@@ -17,6 +17,7 @@
 #include "platform/text/cp1252.h"
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 #ifndef ORVEX01_PATH
@@ -214,8 +215,10 @@ std::optional<e2e::StyledBook> expectWorkbook(const std::string& path,
 
   const auto styled = e2e::readWithOpenpyxl(path, why);
   if (!styled) {
-    if (std::getenv("CI")) ADD_FAILURE() << why;
-    std::cerr << "skipping the independent reading: " << why << '\n';
+    if (test_support::officeToolsRequired() || !test_support::isMissingTool(why))
+      ADD_FAILURE() << why;
+    else
+      std::cerr << "skipping the independent reading: " << why << '\n';
     return std::nullopt;
   }
   EXPECT_TRUE(why.empty()) << why;
@@ -504,10 +507,7 @@ void expectDocument(const std::string& path, const char* title, const std::vecto
 
   std::string why;
   const auto read = e2e::readDocxWithPythonDocx(path, why);
-  if (!read) {
-    if (std::getenv("CI")) FAIL() << why;
-    GTEST_SKIP() << why;
-  }
+  ORVEX_REQUIRE_READ(read, why);
   ASSERT_TRUE(why.empty()) << why;
   ASSERT_EQ(read->paragraphs.size(), lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -732,10 +732,7 @@ TEST_F(FormulaReportsRun, PriceAnalysisDocument) {
 // LibreOffice opens a workbook and a document of these reports (one conversion for both) and
 // pdftotext finds their headings.
 TEST_F(FormulaReportsRun, OfficeSoftwareLaysOutAWorkbookAndADocument) {
-  if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
-    if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
-    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice", "pdftotext"}));
   const std::string book = produce(5, "book");
   const std::string document = produce(24, "document");
   if (HasFailure()) return;

@@ -1,4 +1,4 @@
-// The solution workbook and document of the demo data set, dumped by independent readers
+// The solution workbook and document of the first demo data set, dumped by independent readers
 // (openpyxl, python-docx), against the dumps kept in tests/e2e/golden: a change to the report
 // code must not change these files. Today's date in the document reads "<today>" in the dump.
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 
 #include "reports/word/conventions.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 #include "tools/demo_content.h"
 
 #ifndef ORVEX01_PATH
@@ -47,10 +48,10 @@ class GoldenReports : public ::testing::TestWithParam<Golden> {};
 
 TEST_P(GoldenReports, TheDemoReportIsUnchanged) {
   const Golden& g = GetParam();
-  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"/usr/bin/python3"}));
   e2e::TempFolder folder("golden_report");
   std::string error;
-  ASSERT_TRUE(demo::writeTables(demo::demoDataSet(), error)) << error;
+  ASSERT_TRUE(demo::writeTables(demo::firstDemoDataSet(), error)) << error;
   ASSERT_TRUE(demo::writeVelmIni(".", g.reporte, error)) << error;
   const std::int64_t day = reports::word::today();
   std::string out;
@@ -60,7 +61,7 @@ TEST_P(GoldenReports, TheDemoReportIsUnchanged) {
   const int status = e2e::runCommand("/usr/bin/python3 " + quoted(g.dumper) + " " +
                                          quoted(folder.path() + "/" + g.produced) + " 2>&1",
                                      &dump);
-  if (status == 77) GTEST_SKIP() << dump;
+  if (status == 77) ORVEX_REQUIRE_TOOLS(dump);
   ASSERT_EQ(status, 0) << dump;
   replaceAll(dump, reports::word::pictured(static_cast<double>(day), "D6"), "<today>");
   EXPECT_EQ(dump, fileText(g.golden));

@@ -1,7 +1,8 @@
 // Preloaded into orvex01 by the run-ending tests: the first fsync of a hidden file whose name
-// contains ORVEX_HOLD_NAME (the report's temporary, written and not yet named) sends one byte
-// on the descriptor ORVEX_HOLD_NOTIFY and waits for one on ORVEX_HOLD_GO. The test thus acts
-// while the report is being written, with no timing involved.
+// contains ORVEX_HOLD_NAME (the report's temporary, written and not yet named), or of the file
+// named exactly ORVEX_HOLD_FILE (a table or its journal, while a batch is committed), sends one
+// byte on the descriptor ORVEX_HOLD_NOTIFY and waits for one on ORVEX_HOLD_GO. The test thus
+// acts while the file is being written, with no timing involved.
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
@@ -19,7 +20,8 @@ static int descriptor(const char* name) {
 
 static int isHeldFile(int fd) {
   const char* wanted = getenv("ORVEX_HOLD_NAME");
-  if (!wanted) return 0;
+  const char* exact = getenv("ORVEX_HOLD_FILE");
+  if (!wanted && !exact) return 0;
   char link[64];
   char path[4096];
   snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
@@ -28,11 +30,11 @@ static int isHeldFile(int fd) {
   path[n] = '\0';
   const char* slash = strrchr(path, '/');
   const char* base = slash ? slash + 1 : path;
+  if (exact) return strcmp(base, exact) == 0;
   return base[0] == '.' && strstr(base, wanted) != NULL;
 }
 
-int fsync(int fd) {
-  int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+static void holdAt(int fd) {
   if (!held && isHeldFile(fd)) {
     held = 1;
     char c = 'h';
@@ -43,5 +45,17 @@ int fsync(int fd) {
       }
     }
   }
+}
+
+int fsync(int fd) {
+  int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fsync");
+  holdAt(fd);
+  return real(fd);
+}
+
+// The table engine flushes its files this way.
+int fdatasync(int fd) {
+  int (*real)(int) = (int (*)(int))dlsym(RTLD_NEXT, "fdatasync");
+  holdAt(fd);
   return real(fd);
 }

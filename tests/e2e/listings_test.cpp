@@ -15,6 +15,7 @@
 #include "reports/word/listing_lines.h"
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 #ifndef ORVEX01_PATH
@@ -176,10 +177,7 @@ class ListingsRun : public ::testing::Test {
     EXPECT_EQ(e2e::cellName(m.r1, m.c1) + ":" + e2e::cellName(m.r2, m.c2), merge);
 
     const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-    if (!styled) {
-      if (std::getenv("CI")) FAIL() << why;
-      return;
-    }
+    ORVEX_REQUIRE_READ(styled, why);
     ASSERT_TRUE(why.empty()) << why;
     for (const Cell& e : expected) {
       SCOPED_TRACE(e.ref);
@@ -213,10 +211,7 @@ class ListingsRun : public ::testing::Test {
     EXPECT_EQ(e2e::readDocxOurselves("Document1.docx"), expected);
     std::string why;
     const auto doc = e2e::readDocxWithPythonDocx("Document1.docx", why);
-    if (!doc) {
-      if (std::getenv("CI")) FAIL() << why;
-      return;
-    }
+    ORVEX_REQUIRE_READ(doc, why);
     ASSERT_TRUE(why.empty()) << why;
     EXPECT_EQ(doc->paragraphs, expected);
     ASSERT_EQ(doc->header.size(), 1u);

@@ -10,6 +10,7 @@
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST_F(MsExcelFileTest, OurReaderFindsFormatsWidthsAndMerges) {
 TEST_F(MsExcelFileTest, OpenpyxlFindsFormatsStyleWidthsAndMerges) {
   std::string why;
   const auto styled = e2e::readWithOpenpyxl(book, why);
-  if (!styled) GTEST_SKIP() << why;
+  ORVEX_REQUIRE_READ(styled, why);
   ASSERT_TRUE(why.empty()) << why;
   const auto& cells = styled->cells;
   const std::string name = cells.at("A1").value;

@@ -13,6 +13,7 @@
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -133,11 +134,7 @@ TEST_F(SheetFileTest, TheWorkbookLeftOpenIsWrittenAtTheEndAndOfficeSoftwareOpens
   ASSERT_TRUE(ole::persistAllServers(log)) << log.str();
   ASSERT_TRUE(fs::exists("Book1.xlsx")) << log.str();
   expectTheWorkbook("Book1.xlsx");
-  if (e2e::runCommand("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null") !=
-      0) {
-    if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
-    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice", "pdftotext"}));
   std::string out;
   ASSERT_EQ(e2e::runCommand("timeout 180 soffice --headless -env:UserInstallation=file://" +
                                 folder.path() + "/lo --convert-to pdf Book1.xlsx 2>&1",
@@ -158,7 +155,7 @@ TEST_F(SheetFileTest, PrintOutHandsAPdfAndTheCopiesToLp) {
                              << folder.path() << "/lp.head\n";
   fs::permissions(bin + "/lp", fs::perms::owner_all);
   const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
-  const bool office = e2e::runCommand("command -v soffice >/dev/null 2>&1") == 0;
+  const std::string noOffice = test_support::missingCommands({"soffice"});
   // Without lp the call is refused.
   ::setenv("PATH", (folder.path() + "/none").c_str(), 1);
   excel.PRINTDOC(2);
@@ -166,10 +163,9 @@ TEST_F(SheetFileTest, PrintOutHandsAPdfAndTheCopiesToLp) {
   ::setenv("PATH", (bin + ":" + oldPath).c_str(), 1);
   excel.PRINTDOC(2);
   ::setenv("PATH", oldPath.c_str(), 1);
-  if (!office) {
+  if (!noOffice.empty()) {
     EXPECT_FALSE(fs::exists(folder.path() + "/lp.args"));
-    if (std::getenv("CI")) FAIL() << "LibreOffice is needed on CI";
-    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    ORVEX_REQUIRE_TOOLS(noOffice);
   }
   std::string args, head;
   std::getline(std::ifstream(folder.path() + "/lp.args"), args);

@@ -14,6 +14,7 @@
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/output_fixtures.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 #ifndef ORVEX01_PATH
 #error "the build names the orvex01 program"
@@ -46,10 +47,7 @@ class OutputDocumentTest : public ::testing::Test {
     expectLines(e2e::paragraphTexts(e2e::readDocxOurselves("Document1.docx")), lines);
     std::string why;
     const auto dump = e2e::readDocxWithPythonDocx("Document1.docx", why);
-    if (!dump) {
-      std::cerr << why << "\n";
-      return;
-    }
+    ORVEX_REQUIRE_READ(dump, why);
     ASSERT_TRUE(why.empty()) << why;
     independent = *dump;
     expectLines(e2e::paragraphTexts(independent.paragraphs), lines);
@@ -115,7 +113,7 @@ TEST_F(OutputDocumentTest, UsageChange) {
       "",
   };
   produce(29, e2e::usageChangeOutput(), lines, e2e::usageChangeLabels());
-  if (independent.paragraphs.empty()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   EXPECT_EQ(format(0), "Courier New|10|1|0");
   EXPECT_EQ(format(3), kHeading8);
   EXPECT_EQ(format(4), kRegular8);
@@ -141,7 +139,7 @@ TEST_F(OutputDocumentTest, RationCosting) {
       "",
   };
   produce(30, e2e::rationCostingOutput(), lines);
-  if (independent.paragraphs.empty()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   EXPECT_EQ(format(3), kHeading8);
   EXPECT_EQ(format(4), kRegular8);
 }
@@ -186,7 +184,7 @@ TEST_F(OutputDocumentTest, GroupedSolutions) {
       "",
   };
   produce(31, e2e::groupedSolutionsOutput(), lines);
-  if (independent.paragraphs.empty()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   EXPECT_EQ(format(3), "Courier New|11|1|0");
   EXPECT_EQ(format(4), kHeading8);
   EXPECT_EQ(format(5), kRegular8);
@@ -241,7 +239,7 @@ TEST_F(OutputDocumentTest, WeightedCost) {
       kWeighted + "      $210.00",
   };
   produce(32, e2e::weightedCostOutput(), lines);
-  if (independent.paragraphs.empty()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   EXPECT_EQ(format(3), "Courier New|9|1|1");
   EXPECT_EQ(format(4), "Courier New|9|0|0");
   EXPECT_EQ(format(6), "Courier New|9|1|0");

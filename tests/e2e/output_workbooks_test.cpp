@@ -13,6 +13,7 @@
 #include "platform/text/cp1252.h"
 #include "tests/e2e/output_fixtures.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 #ifndef ORVEX01_PATH
 #error "the build names the orvex01 program"
@@ -101,7 +102,7 @@ void expectSheet(const std::string& path, const Sheet& want) {
 void expectIndependently(const std::string& path, const Sheet& want) {
   std::string why;
   const auto styled = e2e::readWithOpenpyxl(path, why);
-  if (!styled) GTEST_SKIP() << why;
+  ORVEX_REQUIRE_READ(styled, why);
   ASSERT_TRUE(why.empty()) << why;
   for (const Want& w : want.cells) {
     SCOPED_TRACE(w.ref);
@@ -379,12 +380,7 @@ TEST_F(OutputWorkbookTest, EmptyTableWorkbooksOpenInOfficeSoftware) {
   expectSheet("Book1.xlsx", emptyWeighted());
   std::filesystem::rename("Book1.xlsx", "weighted.xlsx");
 
-  const bool ci = std::getenv("CI") != nullptr;
-  if (e2e::runCommand("command -v libreoffice >/dev/null && command -v pdftotext >/dev/null") !=
-      0) {
-    if (ci) FAIL() << "libreoffice and pdftotext are needed on CI (scripts/install-deps)";
-    GTEST_SKIP() << "libreoffice or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"libreoffice", "pdftotext"}));
   std::string out;
   ASSERT_EQ(e2e::runCommand("timeout 180 libreoffice --headless -env:UserInstallation=file://" +
                                 folder.path() + "/lo-profile --convert-to pdf --outdir " +

@@ -9,6 +9,7 @@
 
 #include "platform/text/cp1252.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 #ifndef ORVEX01_PATH
@@ -283,7 +284,7 @@ TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {
 
   std::string why;
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-  if (!styled) GTEST_SKIP() << why;
+  ORVEX_REQUIRE_READ(styled, why);
   ASSERT_TRUE(why.empty()) << why;
   for (const NumberCase& c : numbers) {
     SCOPED_TRACE(c.ref);
@@ -341,7 +342,7 @@ TEST_F(Report1Test, AllOptionsOffLeaveColumnsAToDAndNoSideTables) {
   expectText("A12", "Complejo: " + pad("Planta Norte", 25));
   std::string why;
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-  if (!styled) GTEST_SKIP() << why;
+  ORVEX_REQUIRE_READ(styled, why);
   expectWidths(*styled);
 }
 
@@ -352,7 +353,7 @@ TEST_F(Report1Test, AComplexWithoutSelectedFormulasGivesAnEmptyWorkbookWithWidth
   }
   std::string why;
   const auto styled = e2e::readWithOpenpyxl("Book1.xlsx", why);
-  if (!styled) GTEST_SKIP() << why;
+  ORVEX_REQUIRE_READ(styled, why);
   expectWidths(*styled);
   EXPECT_EQ(styled->activeCell, "A1");
 }
@@ -377,12 +378,7 @@ TEST_F(Report1Test, AFailedWriteIsReportedWithANonZeroStatus) {
 // Real office software opens the workbook: LibreOffice turns it into a PDF whose text holds
 // the headings.
 TEST_F(Report1Test, OfficeSoftwareOpensTheWorkbook) {
-  const bool ci = std::getenv("CI") != nullptr;
-  if (e2e::runCommand("command -v libreoffice >/dev/null && command -v pdftotext >/dev/null") !=
-      0) {
-    if (ci) FAIL() << "libreoffice and pdftotext are needed on CI (scripts/install-deps)";
-    GTEST_SKIP() << "libreoffice or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"libreoffice", "pdftotext"}));
   produce(1, 1);
   const std::string profile = folder.path() + "/lo-profile";
   std::string out;

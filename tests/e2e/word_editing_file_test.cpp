@@ -14,6 +14,7 @@
 #include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/platform/doc/tiny_png.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -80,15 +81,12 @@ TEST_F(WordEditingFile, EditedAndMergedDocumentsReadBackAndLayOut) {
     SCOPED_TRACE(e.file);
     std::string why;
     const std::vector<std::string> lines = e2e::docxContentLines(folder.path() + "/" + e.file, why);
-    if (why.find("not installed") != std::string::npos && !std::getenv("CI")) GTEST_SKIP() << why;
+    if (test_support::isMissingTool(why)) ORVEX_REQUIRE_TOOLS(why);
     ASSERT_TRUE(why.empty()) << why;
     EXPECT_EQ(lines, e.lines);
   }
 
-  if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
-    if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
-    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice", "pdftotext"}));
   std::string out;
   ASSERT_EQ(e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
                                 folder.path() + "/lo-profile --convert-to pdf --outdir " +

@@ -16,6 +16,7 @@
 #include "tests/e2e/word_class_fixture.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/platform/doc/tiny_png.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
   std::string why, out;
   const std::vector<std::string> lines =
       e2e::docxContentLines(folder.path() + "/guardado.docx", why);
-  if (why.find("not installed") != std::string::npos && !std::getenv("CI")) GTEST_SKIP() << why;
+  if (test_support::isMissingTool(why)) ORVEX_REQUIRE_TOOLS(why);
   ASSERT_TRUE(why.empty()) << why;
   EXPECT_EQ(lines, (std::vector<std::string>{"para\tInforme de ración",
                                              "para\tQuerido : su pedido está listo.",
@@ -83,10 +84,7 @@ TEST_F(WordOpenFile, OpenedEditedSavedReadBackAndLaidOut) {
                                              "field\tMERGEFIELD Cliente",
                                              "sections\t1"}));
 
-  if (e2e::runCommand("command -v soffice >/dev/null && command -v pdftotext >/dev/null") != 0) {
-    if (std::getenv("CI")) FAIL() << "LibreOffice and pdftotext are needed on CI";
-    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice", "pdftotext"}));
   ASSERT_EQ(e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
                                 folder.path() + "/lo-profile --convert-to pdf --outdir " +
                                 folder.path() + " pedido.docx guardado.docx 2>&1",

@@ -19,6 +19,7 @@
 #include "reports/word/conventions.h"
 #include "reports/word/solution_lines.h"
 #include "tests/e2e/docx_read.h"
+#include "tests/support/office_tools.h"
 #include "tools/data_set.h"
 
 namespace {
@@ -246,11 +247,7 @@ TEST_F(WordReportRun, ReportNumberAndOptionsGiveTheDocument) {
 
     std::string why;
     const auto dump = e2e::readDocxWithPythonDocx(docx.string(), why);
-    if (!dump) {
-      if (std::getenv("CI")) FAIL() << why;
-      std::cerr << "skipping the independent reading: " << why << '\n';
-      continue;
-    }
+    ORVEX_REQUIRE_READ(dump, why);
     ASSERT_TRUE(why.empty()) << why;
     const e2e::DocxDump& read = *dump;
     EXPECT_EQ(read.paragraphs, expected);
@@ -322,10 +319,7 @@ TEST_F(WordReportRun, AFailedWriteIsReportedWithANonZeroStatus) {
 
 // LibreOffice lays the document out as a word processor would; pdftotext shows its lines.
 TEST_F(WordReportRun, LibreOfficeRendersTheLines) {
-  if (run("command -v soffice >/dev/null 2>&1 && command -v pdftotext >/dev/null 2>&1") != 0) {
-    if (std::getenv("CI")) FAIL() << "LibreOffice or pdftotext is not installed";
-    GTEST_SKIP() << "LibreOffice (soffice) or pdftotext is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice", "pdftotext"}));
   produce(kAllOn, 21);
   if (HasFatalFailure() || IsSkipped()) return;
   const std::string convert = "cd '" + dir_.string() + "' && HOME='" + dir_.string() +

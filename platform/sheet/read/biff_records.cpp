@@ -8,10 +8,15 @@
 namespace sheetread::biff {
 
 std::optional<Record> RecordCursor::next() {
-  if (at_ + 4 > stream_.size()) return std::nullopt;
+  if (at_ + 4 > stream_.size()) {
+    if (at_ < stream_.size()) cutShort_ = true;
+    at_ = stream_.size();
+    return std::nullopt;
+  }
   const std::size_t length = bytes::u16(stream_, at_ + 2);
   if (at_ + 4 + length > stream_.size()) {
     at_ = stream_.size();
+    cutShort_ = true;
     return std::nullopt;
   }
   Record r{bytes::u16(stream_, at_), stream_.substr(at_ + 4, length), at_};

@@ -39,16 +39,19 @@ struct Record {
   std::size_t offset = 0;  // of the record header within the stream
 };
 
-// Walks the stream record by record; a record cut short by the end of the stream ends it.
+// Walks the stream record by record; a record cut short by the end of the stream ends it,
+// and says so in cutShort().
 class RecordCursor {
  public:
   explicit RecordCursor(std::string_view stream, std::size_t at = 0) : stream_(stream), at_(at) {}
   std::optional<Record> next();
   std::optional<Record> peek() const { return RecordCursor(*this).next(); }
+  bool cutShort() const { return cutShort_; }
 
  private:
   std::string_view stream_;
   std::size_t at_;
+  bool cutShort_ = false;
 };
 
 // The data of one record and the CONTINUE records after it, read as one sequence. Reading

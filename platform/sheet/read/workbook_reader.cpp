@@ -18,7 +18,15 @@ std::optional<WorkbookData> readWorkbook(const std::string& path, std::string* e
   if (!std::filesystem::is_regular_file(path, ec)) return fail("is not a file");
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot be opened");
-  const std::string data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // The size is asked before anything is read: a name may lead to a file of any size.
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  if (ec) return fail("cannot be read");
+  if (size > kMaxWorkbookBytes)
+    return fail("is larger than " + std::to_string(kMaxWorkbookBytes >> 20) + " MiB");
+  std::string data(static_cast<std::size_t>(size), '\0');
+  in.read(data.data(), static_cast<std::streamsize>(size));
+  data.resize(static_cast<std::size_t>(in.gcount()));
+  // A file that grew meanwhile is cut at the size asked, which then fails as damage.
   if (in.bad()) return fail("cannot be read");
   // The content decides: a renamed file is read for what it is.
   if (data.starts_with("PK\x03\x04")) return readXlsx(data, error);

@@ -2,6 +2,8 @@
 // Reading workbook files into plain cell lists: Office Open XML (.xlsx) and the older binary
 // workbook format (.xls, BIFF8 inside a compound file). The reader is chosen by the file's
 // content, never by its name.
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,16 @@ struct SheetData {
 struct WorkbookData {
   std::vector<SheetData> sheets;
 };
+
+// What a workbook may take, so that no file, however made, takes more memory or time than
+// these allow: a larger one is refused with the limit named. The file's own size is looked at
+// before it is read; an .xlsx part is measured as it is unpacked, and must not unpack to more
+// than kMaxExpansionRatio times its packed size (a sound sheet packs to far less).
+inline constexpr std::uint64_t kMaxWorkbookBytes = std::uint64_t{64} << 20;
+inline constexpr std::size_t kMaxPartBytes = std::size_t{32} << 20;
+inline constexpr std::size_t kMaxPackageBytes = std::size_t{64} << 20;  // all parts together
+inline constexpr std::uint64_t kMaxExpansionRatio = 200;
+inline constexpr std::size_t kMaxCells = 1'000'000;
 
 // A workbook read has at least one sheet. A missing, unreadable, damaged or unknown file, and
 // one without a worksheet, gives nullopt and, when `error` is given, a sentence saying why.

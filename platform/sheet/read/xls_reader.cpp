@@ -69,12 +69,29 @@ double rkValue(std::uint32_t rk) {
   return (rk & 1) ? v / 100 : v;
 }
 
+// The table holds as many strings as it declares, each whole; anything else is damage (the
+// texts of the cells would be lost or taken from the wrong string).
 std::vector<std::string> sharedStrings(ContinuedReader in) {
+  std::uint32_t total = 0, unique = 0;
+  if (!in.u32(total) || !in.u32(unique))
+    throw Failure{"damaged workbook: the shared-string table is cut short"};
   std::vector<std::string> strings;
-  if (!in.skip(8)) return strings;  // the two counts; the data itself says how many follow
   std::string s;
-  while (!in.atEnd() && in.unicodeString(s)) strings.push_back(std::move(s));
+  while (!in.atEnd()) {
+    if (!in.unicodeString(s))
+      throw Failure{"damaged workbook: a shared string runs past the end of its table"};
+    strings.push_back(std::move(s));
+  }
+  if (strings.size() < unique)
+    throw Failure{"damaged workbook: the shared-string table declares " + std::to_string(unique) +
+                  " strings and holds " + std::to_string(strings.size())};
   return strings;
+}
+
+void endsWhole(const RecordCursor& cursor, bool sawEnd, const std::string& where) {
+  if (cursor.cutShort())
+    throw Failure{"damaged workbook: a record runs past the end of the Workbook stream"};
+  if (!sawEnd) throw Failure{"damaged workbook: the Workbook stream ends inside " + where};
 }
 
 Globals readGlobals(std::string_view stream) {
@@ -88,8 +105,12 @@ Globals readGlobals(std::string_view stream) {
   Globals g;
   std::map<int, std::string> formats;
   std::vector<int> xfFormatIds;
+  bool sawEnd = false;
   while (auto r = cursor.next()) {
-    if (r->type == rec::kEof) break;
+    if (r->type == rec::kEof) {
+      sawEnd = true;
+      break;
+    }
     if (r->type == rec::kFilePass) throw Failure{"the workbook is password-protected"};
     if (r->type == rec::kSst) g.strings = sharedStrings(withContinues(*r, cursor));
     if (r->type == rec::kBoundSheet && r->data.size() >= 8) {
@@ -103,6 +124,7 @@ Globals readGlobals(std::string_view stream) {
         formats[u16(r->data, 0)] = numberFormatCode(*code);
     if (r->type == rec::kXf && r->data.size() >= 4) xfFormatIds.push_back(u16(r->data, 2));
   }
+  endsWhole(cursor, sawEnd, "the workbook settings");
   for (int id : xfFormatIds) {
     const auto found = formats.find(id);
     g.xfFormats.push_back(found != formats.end() ? found->second : builtInNumberFormat(id));
@@ -112,7 +134,8 @@ Globals readGlobals(std::string_view stream) {
 
 class SheetReader {
  public:
-  SheetReader(const Globals& g, std::vector<CellData>& cells) : globals_(g), cells_(cells) {}
+  SheetReader(const Globals& g, std::vector<CellData>& cells, std::size_t& cellCount)
+      : globals_(g), cells_(cells), cellCount_(cellCount) {}
 
   void cell(const Record& r) {
     const std::string_view d = r.data;
@@ -142,8 +165,12 @@ class SheetReader {
         }
         break;
       case rec::kLabelSst:
-        if (d.size() >= 10 && u32(d, 6) < globals_.strings.size())
-          text(d, globals_.strings[u32(d, 6)]);
+        if (d.size() < 10) break;
+        if (u32(d, 6) >= globals_.strings.size())
+          throw Failure{"damaged workbook: a cell refers to shared string " +
+                        std::to_string(u32(d, 6)) + " of a table of " +
+                        std::to_string(globals_.strings.size())};
+        text(d, globals_.strings[u32(d, 6)]);
         break;
       case rec::kLabel:
       case rec::kRString:
@@ -176,6 +203,8 @@ class SheetReader {
     pending_ = kNone;
     const int row0 = u16(d, 0);
     if (row0 >= kMaxRows || col0 >= kMaxCols) return nullptr;
+    if (++cellCount_ > kMaxCells)
+      throw Failure{"the workbook holds more than " + std::to_string(kMaxCells) + " cells"};
     CellData& c = cells_.emplace_back();
     c.row = row0 + 1;
     c.col = col0 + 1;
@@ -242,6 +271,7 @@ class SheetReader {
 
   const Globals& globals_;
   std::vector<CellData>& cells_;
+  std::size_t& cellCount_;  // of the whole workbook, against kMaxCells
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::size_t pending_ = kNone;  // the cell whose text a STRING record brings
 };
@@ -268,7 +298,8 @@ void mergedCells(std::string_view d, std::vector<Range>& merges) {
   }
 }
 
-SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry& entry) {
+SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry& entry,
+                    std::size_t& cellCount) {
   SheetData sheet;
   sheet.name = entry.name;
   RecordCursor cursor(stream, entry.offset);
@@ -276,7 +307,7 @@ SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry&
   if (!bof || bof->type != rec::kBof || bof->data.size() < 4 ||
       u16(bof->data, 2) != kWorksheetSubstream)
     throw Failure{"damaged workbook: the sheet \"" + entry.name + "\" is missing"};
-  SheetReader reader(g, sheet.cells);
+  SheetReader reader(g, sheet.cells, cellCount);
   int depth = 1;  // charts embedded in the sheet come as nested substreams
   while (auto r = cursor.next()) {
     if (r->type == rec::kBof) ++depth;
@@ -291,6 +322,7 @@ SheetData readSheet(std::string_view stream, const Globals& g, const SheetEntry&
     else
       reader.cell(*r);
   }
+  endsWhole(cursor, depth == 0, "the cell records of the sheet \"" + entry.name + "\"");
   tidyCells(sheet.cells);
   tidyLayout(sheet);
   return sheet;
@@ -310,7 +342,9 @@ std::optional<WorkbookData> readXls(std::string_view bytes, std::string* error) 
   try {
     const Globals g = readGlobals(*stream);
     WorkbookData book;
-    for (const SheetEntry& entry : g.sheets) book.sheets.push_back(readSheet(*stream, g, entry));
+    std::size_t cellCount = 0;
+    for (const SheetEntry& entry : g.sheets)
+      book.sheets.push_back(readSheet(*stream, g, entry, cellCount));
     if (book.sheets.empty()) throw Failure{"the workbook holds no worksheet"};
     return book;
   } catch (const Failure& f) {

@@ -92,13 +92,159 @@ std::string richText(const pugi::xml_node& item) {
   return cellText(s);
 }
 
+// The first `needed` items of a shared-string part, read by walking its markup rather than
+// building its tree (a table of millions of strings would take far more memory as a tree):
+// the text of each <si>, plain or in runs, phonetic guides left out.
+class SharedStringScan {
+ public:
+  explicit SharedStringScan(std::string_view xml) : xml_(xml) {}
+
+  std::vector<std::string> items(std::uint64_t needed) {
+    std::vector<std::string> out;
+    std::string item;
+    bool inItem = false;
+    int phonetic = 0;  // depth inside <rPh>
+    while (out.size() < needed) {
+      const std::size_t open = xml_.find('<', at_);
+      if (open == std::string_view::npos) break;
+      if (xml_.compare(open, 4, "<!--") == 0) {
+        at_ = endOf(open, "-->");
+        continue;
+      }
+      if (xml_.compare(open, 2, "<?") == 0 || xml_.compare(open, 2, "<!") == 0) {
+        at_ = endOf(open, ">");
+        continue;
+      }
+      const std::size_t close = xml_.find('>', open);
+      if (close == std::string_view::npos) damaged();
+      std::string_view tag = xml_.substr(open + 1, close - open - 1);
+      at_ = close + 1;
+      const bool ending = tag.starts_with('/');
+      const bool empty = tag.ends_with('/');
+      if (ending) tag.remove_prefix(1);
+      const std::string_view name = localTag(tag);
+      if (name == "si") {
+        if (ending) {
+          out.push_back(cellText(item));
+          inItem = false;
+        } else if (empty) {
+          out.emplace_back();
+        } else {
+          item.clear();
+          inItem = true;
+        }
+      } else if (name == "rPh" && !empty) {
+        phonetic += ending ? -1 : 1;
+      } else if (name == "t" && !ending && !empty && inItem && phonetic == 0) {
+        item += textUntilEnd();
+      }
+    }
+    return out;
+  }
+
+ private:
+  [[noreturn]] static void damaged() {
+    throw Failure{"damaged workbook: the shared strings are not well-formed"};
+  }
+
+  std::size_t endOf(std::size_t from, std::string_view end) const {
+    const std::size_t found = xml_.find(end, from);
+    if (found == std::string_view::npos) damaged();
+    return found + end.size();
+  }
+
+  static std::string_view localTag(std::string_view tag) {
+    const std::size_t stop = tag.find_first_of(" \t\r\n/");
+    std::string_view name = tag.substr(0, stop);
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+  }
+
+  // The element's text up to its end tag, references and character data resolved.
+  std::string textUntilEnd() {
+    std::string out;
+    while (true) {
+      const std::size_t open = xml_.find('<', at_);
+      if (open == std::string_view::npos) damaged();
+      unescape(xml_.substr(at_, open - at_), out);
+      if (xml_.compare(open, 9, "<![CDATA[") == 0) {
+        const std::size_t end = endOf(open, "]]>");
+        out.append(xml_.substr(open + 9, end - 3 - open - 9));
+        at_ = end;
+        continue;
+      }
+      at_ = endOf(open, ">");
+      return out;
+    }
+  }
+
+  static void unescape(std::string_view raw, std::string& out) {
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+      const char c = raw[i];
+      if (c == '\r') {
+        out += '\n';
+        if (i + 1 < raw.size() && raw[i + 1] == '\n') ++i;
+        continue;
+      }
+      if (c != '&') {
+        out += c;
+        continue;
+      }
+      const std::size_t semi = raw.find(';', i);
+      if (semi == std::string_view::npos) damaged();
+      const std::string_view ref = raw.substr(i + 1, semi - i - 1);
+      i = semi;
+      if (ref == "amp")
+        out += '&';
+      else if (ref == "lt")
+        out += '<';
+      else if (ref == "gt")
+        out += '>';
+      else if (ref == "quot")
+        out += '"';
+      else if (ref == "apos")
+        out += '\'';
+      else if (ref.size() > 1 && ref[0] == '#') {
+        const bool hex = ref[1] == 'x' || ref[1] == 'X';
+        const std::string_view digits = ref.substr(hex ? 2 : 1);
+        unsigned code = 0;
+        const auto [end, ec] =
+            std::from_chars(digits.data(), digits.data() + digits.size(), code, hex ? 16 : 10);
+        if (ec != std::errc() || end != digits.data() + digits.size() || code > 0x10FFFF) damaged();
+        appendUtf8(out, code);
+      } else {
+        damaged();
+      }
+    }
+  }
+
+  std::string_view xml_;
+  std::size_t at_ = 0;
+};
+
+std::vector<std::string> sharedStrings(std::string_view xml, std::uint64_t needed) {
+  return SharedStringScan(xml).items(needed);
+}
+
 class Package {
  public:
   explicit Package(std::string_view bytes) : zip_(bytes) {}
 
+  // A part's bytes, counted against what the whole package may unpack to.
+  std::optional<std::string> bytes(const std::string& part) const {
+    auto data = zip_.read(part, kMaxPartBytes, kMaxExpansionRatio);
+    if (data) {
+      unpacked_ += data->size();
+      if (unpacked_ > kMaxPackageBytes)
+        throw Failure{"the workbook's parts unpack to more than " +
+                      std::to_string(kMaxPackageBytes) + " bytes"};
+    }
+    return data;
+  }
+
   pugi::xml_document xml(const std::string& part, bool required) const {
     pugi::xml_document doc;
-    auto data = zip_.read(part);
+    auto data = bytes(part);
     if (!data) {
       if (required) throw Failure{"damaged workbook: the part " + part + " is missing"};
       return doc;
@@ -154,6 +300,7 @@ class Package {
   }
 
   ZipArchive zip_;
+  mutable std::size_t unpacked_ = 0;
 };
 
 std::optional<int> integer(const char* s) {
@@ -237,26 +384,40 @@ struct SharedFormula {
 
 class SheetParser {
  public:
-  SheetParser(const std::vector<std::string>& strings, const std::vector<std::string>& formats)
-      : strings_(strings), formats_(formats) {}
+  // Cells of shared strings get their texts later, from `strings`: the string's index is
+  // noted in `references` (cell index, string index) and the largest in `largest`.
+  SheetParser(const std::vector<std::string>& formats, std::size_t& cellCount)
+      : formats_(formats), cellCount_(cellCount) {}
+
+  std::vector<std::pair<std::size_t, std::uint32_t>> references;
 
   std::vector<CellData> cells(const pugi::xml_node& worksheet) {
     std::vector<CellData> out;
     int nextRow = 1;
     for (pugi::xml_node row : child(worksheet, "sheetData").children()) {
       if (!named(row, "row")) continue;
-      const int r = number(attr(row, "r")).value_or(nextRow);
+      const char* rowNumber = attr(row, "r");
+      const int r = rowNumber ? number(rowNumber).value_or(0) : nextRow;
+      // A row off the sheet has no place, and numbering on from it would run past any count.
+      if (r < 1 || r > kSheetRows)
+        throw Failure{"damaged workbook: a row number is not one from 1 to " +
+                      std::to_string(kSheetRows)};
       nextRow = r + 1;
       int nextCol = 1;
       for (pugi::xml_node c : row.children()) {
         if (!named(c, "c")) continue;
         const char* ref = attr(c, "r");
         const auto at = ref ? parseCellRef(ref) : std::nullopt;
-        if (ref && !at) continue;  // an address off the sheet: the cell has no place
+        if (ref && !at)
+          throw Failure{"damaged workbook: the cell address \"" + std::string(ref) +
+                        "\" is not on the sheet"};
         const CellRef place = at ? *at : CellRef{r, nextCol};
+        if (place.col > kSheetCols)
+          throw Failure{"damaged workbook: a row runs past column " + std::to_string(kSheetCols)};
         nextCol = place.col + 1;
-        if (place.row < 1 || place.row > kSheetRows || place.col < 1 || place.col > kSheetCols)
-          continue;
+        if (++cellCount_ > kMaxCells)
+          throw Failure{"the workbook holds more than " + std::to_string(kMaxCells) + " cells"};
+        pendingString_.reset();
         CellData cell = value(c);
         cell.row = place.row;
         cell.col = place.col;
@@ -265,8 +426,10 @@ class SheetParser {
         if (style && *style >= 0 && static_cast<std::size_t>(*style) < formats_.size())
           cell.numberFormat = formats_[*style];
         if (cell.kind != CellData::Kind::Empty || !cell.formula.empty() ||
-            !cell.numberFormat.empty())
+            !cell.numberFormat.empty()) {
+          if (pendingString_) references.emplace_back(out.size(), *pendingString_);
           out.push_back(std::move(cell));
+        }
       }
     }
     return out;
@@ -275,7 +438,7 @@ class SheetParser {
  private:
   static std::optional<int> number(const char* s) { return integer(s); }
 
-  CellData value(const pugi::xml_node& c) const {
+  CellData value(const pugi::xml_node& c) {
     CellData cell;
     const std::string_view type = attr(c, "t") ? attr(c, "t") : "n";
     if (type == "inlineStr") {
@@ -288,10 +451,10 @@ class SheetParser {
     const std::string raw = ownText(v);
     if (type == "s") {
       const auto index = number(raw.c_str());
-      if (index && *index >= 0 && static_cast<std::size_t>(*index) < strings_.size()) {
-        cell.kind = CellData::Kind::Text;
-        cell.text = strings_[*index];
-      }
+      if (!index || *index < 0)
+        throw Failure{"damaged workbook: a cell refers to shared string \"" + raw + "\""};
+      cell.kind = CellData::Kind::Text;
+      pendingString_ = static_cast<std::uint32_t>(*index);
     } else if (type == "b") {
       cell.kind = CellData::Kind::Boolean;
       cell.number = (raw == "1" || raw == "true") ? 1 : 0;
@@ -335,8 +498,9 @@ class SheetParser {
     return shiftFormula(m.text, place.row - m.row, place.col - m.col);
   }
 
-  const std::vector<std::string>& strings_;
   const std::vector<std::string>& formats_;
+  std::size_t& cellCount_;  // of the whole workbook, against kMaxCells
+  std::optional<std::uint32_t> pendingString_;
   std::map<std::string, SharedFormula> shared_;
 };
 
@@ -347,18 +511,15 @@ WorkbookData readPackage(const Package& package) {
   const pugi::xml_document workbook = package.xml(workbookPart, true);
   const auto rels = package.rels(workbookPart);
 
-  std::vector<std::string> strings;
-  for (const auto& [id, rel] : rels) {
-    if (!endsWith(rel.type, "/sharedStrings")) continue;
-    const pugi::xml_document sst = package.xml(rel.target, false);
-    for (pugi::xml_node si : child(sst, "sst").children())
-      if (named(si, "si")) strings.push_back(richText(si));
-  }
   std::vector<std::string> formats;
   for (const auto& [id, rel] : rels)
     if (endsWith(rel.type, "/styles")) formats = cellFormats(package.xml(rel.target, false));
 
   WorkbookData book;
+  std::size_t cellCount = 0;
+  // Per sheet, the cells that take a shared string and which one.
+  std::vector<std::vector<std::pair<std::size_t, std::uint32_t>>> references;
+  std::uint64_t needed = 0;  // shared strings up to the largest index a cell names
   for (pugi::xml_node s : child(child(workbook, "workbook"), "sheets").children()) {
     const char* id = attr(s, "id");
     if (!named(s, "sheet") || !id) continue;
@@ -369,14 +530,36 @@ WorkbookData readPackage(const Package& package) {
     sheet.name = text::fromUtf8(attr(s, "name") ? attr(s, "name") : "");
     const pugi::xml_document doc = package.xml(rel->second.target, true);
     const pugi::xml_node worksheet = child(doc, "worksheet");
-    sheet.cells = SheetParser(strings, formats).cells(worksheet);
+    SheetParser parser(formats, cellCount);
+    sheet.cells = parser.cells(worksheet);
+    for (const auto& [cell, index] : parser.references)
+      needed = std::max<std::uint64_t>(needed, std::uint64_t{index} + 1);
+    references.push_back(std::move(parser.references));
     sheet.columnWidths = columnWidths(worksheet);
     sheet.merges = merges(worksheet);
-    tidyCells(sheet.cells);
-    tidyLayout(sheet);
     book.sheets.push_back(std::move(sheet));
   }
   if (book.sheets.empty()) throw Failure{"the workbook holds no worksheet"};
+
+  // Only the strings the cells use are kept, however many the table holds.
+  std::vector<std::string> strings;
+  if (needed > 0) {
+    for (const auto& [id, rel] : rels) {
+      if (!endsWith(rel.type, "/sharedStrings")) continue;
+      if (auto part = package.bytes(rel.target)) strings = sharedStrings(*part, needed);
+    }
+  }
+  for (std::size_t i = 0; i < book.sheets.size(); ++i) {
+    SheetData& sheet = book.sheets[i];
+    for (const auto& [cell, index] : references[i]) {
+      if (index >= strings.size())
+        throw Failure{"damaged workbook: a cell refers to shared string " + std::to_string(index) +
+                      " of a table of " + std::to_string(strings.size())};
+      sheet.cells[cell].text = strings[index];
+    }
+    tidyCells(sheet.cells);
+    tidyLayout(sheet);
+  }
   return book;
 }
 

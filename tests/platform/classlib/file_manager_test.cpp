@@ -9,6 +9,7 @@
 
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/file_manager.h"
+#include "platform/classlib/open_failures.h"
 #include "platform/files/fields.h"
 #include "temp_folder.h"
 
@@ -71,6 +72,7 @@ class FileManagerTest : public ::testing::Test {
   void SetUp() override {
     sink = std::make_shared<classlib::RecordingSink>();
     classlib::globalErrors().setSink(sink);
+    classlib::clearTablesNotOpened();
   }
   void TearDown() override {
     access.reset();
@@ -239,6 +241,25 @@ TEST_F(FileManagerTest, AFileNotOfThisLayoutIsRefusedAndNeverCreatedOver) {
   EXPECT_NE(sink->messages()[0].text.find("Invalid Record Declaration"), std::string::npos);
   std::ifstream in("NUTS.TPS", std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), foreign);
+}
+
+// A folder where the table should be: every procedure of a run opens the table again, and each
+// open fails, but the user is told once.
+TEST_F(FileManagerTest, ATableThatCannotBeOpenedIsReportedOnceARun) {
+  std::filesystem::create_directory("NUTS.TPS");
+  NutsAccess& a = make(false);
+  for (int i = 0; i < 13; ++i) {
+    EXPECT_EQ(a.useFile(classlib::kUseForWork), classlib::kLevelFatal);
+    a.close();
+  }
+  ASSERT_EQ(messageIds(), std::vector<int>{classlib::msg::kFileOpen});
+  EXPECT_EQ(sink->messages()[0].caption, "File Open Error");
+  EXPECT_EQ(classlib::tablesNotOpened(), std::vector<std::string>{"NUTS"});
+
+  // The next run tells it again.
+  classlib::clearTablesNotOpened();
+  EXPECT_EQ(a.useFile(classlib::kUseForWork), classlib::kLevelFatal);
+  EXPECT_EQ(messageIds().size(), 2u);
 }
 
 // Creating the missing file races another program that creates and fills it: that program's

@@ -12,6 +12,7 @@
 #include "platform/doc/docx_parts.h"
 #include "platform/doc/package.h"
 #include "report_fixture.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -194,8 +195,7 @@ show('body', d.paragraphs)
 )";
 
 TEST(Docx, IndependentReaderSeesTextFormatsAndSection) {
-  if (std::system("/usr/bin/python3 -c 'import docx' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python-docx is not installed";
+  ORVEX_REQUIRE_TOOLS(test_support::missingPythonModules({"docx"}));
   doctest::TempFolder dir;
   Driver w;
   doctest::buildReport(w, false);

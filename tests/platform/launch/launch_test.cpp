@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/platform/launch/stand_ins.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -222,11 +223,8 @@ TEST_F(Launch, TheOfficeSuiteConvertsADocumentToPdf) {
                    "suite')\nd.save(sys.argv[1])\n",
                    input.string()})
           .ok();
-  if (!office || !pdftotext || !made) {
-    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE"))
-      FAIL() << "LibreOffice (soffice), pdftotext and python3-docx are needed here";
-    GTEST_SKIP() << "LibreOffice (soffice), pdftotext or python3-docx is missing";
-  }
+  if (!office || !pdftotext || !made)
+    ORVEX_REQUIRE_TOOLS("LibreOffice (soffice), pdftotext or python3-docx");
   // An odd temporary folder on purpose: the profile's URL must survive it.
   const fs::path tmp = dir / "tmp 100% #1";
   fs::create_directory(tmp);

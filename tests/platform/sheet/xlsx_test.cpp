@@ -7,6 +7,7 @@
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/text/cp1252.h"
 #include "temp_dir.h"
+#include "tests/support/office_tools.h"
 
 namespace sheettest {
 namespace {
@@ -164,8 +165,7 @@ TEST_F(XlsxFile, OpensBackIntoTheServer) {
 }
 
 TEST_F(XlsxFile, ReadsBackThroughOpenpyxl) {
-  if (std::system("/usr/bin/python3 -c 'import openpyxl' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-openpyxl is not installed";
+  ORVEX_REQUIRE_TOOLS(test_support::missingPythonModules({"openpyxl"}));
   const std::string script = dir_.file("check.py");
   std::ofstream(script) << R"PY(
 import sys, openpyxl

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/classlib/error_class.h"
 #include "reports/data/matrix_import.h"
 #include "tests/reports/data/matrix_fixture.h"
 
@@ -120,6 +121,37 @@ TEST_F(MatrixImportTest, StoresValuesOnlyForNutrientsThatExist) {
   EXPECT_NE(warnings[0].find("nutrient 5"), std::string::npos) << warnings[0];
   const std::vector<ValueTuple> expected = {{1, 3, 1, 21.5}, {1, 3, 2, 4}, {1, 9, 2, 0.75}};
   EXPECT_EQ(matrix_test::values(), expected);
+}
+
+// The tables' own messages name fields and keys ("ING:TIPO", "NUT:KNOMBRE"); the import adds the
+// cell and the codes they are about, and ends with one line of counts.
+TEST_F(MatrixImportTest, MessagesNameTheCellAndCodesAndTheImportIsSummedUp) {
+  MatrixImport m = import();
+  ASSERT_TRUE(m.begin());
+  m.at("cell C2, ingredient 4");
+  EXPECT_FALSE(m.storeIngredient(4, "Tipo cero", 3));  // type 0: refused
+  m.at("cell B14, nutrient 10");
+  m.nameNutrient(10, "Proteina");  // the name is taken
+  m.at("cell D2, ingredient 9");
+  EXPECT_TRUE(m.storeIngredient(9, "Nuevo", 0.125));
+  m.at("cell D5, ingredient 3, nutrient 1");
+  EXPECT_TRUE(m.storeValue(3, 1, 21.5));
+  m.at("cell D9, ingredient 3, nutrient 5");
+  EXPECT_FALSE(m.storeValue(3, 5, 1));
+  m.leftOut();
+  ASSERT_TRUE(m.end());
+
+  ASSERT_EQ(messageIds(), (std::vector<int>{17, 15}));
+  EXPECT_EQ(sink->messages()[0].procedure, "cell C2, ingredient 4");
+  EXPECT_NE(sink->messages()[0].text.find("ING:TIPO"), std::string::npos);
+  EXPECT_EQ(sink->messages()[1].procedure, "cell B14, nutrient 10");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0],
+            "cell D9, ingredient 3, nutrient 5: there is no nutrient 5: its values "
+            "were not imported.");
+  EXPECT_EQ(m.summary(), "Records added: 1, changed: 1, refused: 4.");
+  // Nothing is named once the import is over.
+  EXPECT_EQ(classlib::globalErrors().procedureName(), "");
 }
 
 }  // namespace

@@ -172,7 +172,8 @@ TEST_F(NutrientMatrixBookTest, ExportedWorkbookReadBackStoresTheComputedValuesOn
   const auto ingredients = matrix_test::ingredients();
   planilla("matriz.xlsx");
   EXPECT_TRUE(import92());
-  EXPECT_EQ(shown(), std::vector<std::string>{});
+  EXPECT_EQ(shown(), std::vector<std::string>{
+                         "Nutrient matrix import: Records added: 0, changed: 11, refused: 0."});
   EXPECT_EQ(matrix_test::nutrients(), nutrients);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
   const std::vector<ValueTuple> expected = {{1, 3, -0, 55}, {1, 3, 1, 20},    {1, 3, 2, 5},
@@ -207,7 +208,9 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
   restartExcel();
   planilla("editada.xlsx");
   EXPECT_TRUE(import92());
-  EXPECT_EQ(messageIds(), (std::vector<int>{15, 0, 0, 0, 0})) << ::testing::PrintToString(shown());
+  EXPECT_EQ(messageIds(), (std::vector<int>{15, 0, 0, 0, 0, 0}))
+      << ::testing::PrintToString(shown());
+  EXPECT_EQ(shown().back(), "Nutrient matrix import: Records added: 4, changed: 9, refused: 5.");
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
                                                 {2, "Grasa", "%", 0},
                                                 {3, "Suma", "%", 0},
@@ -279,7 +282,8 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   const std::vector<IngredientTuple> before = matrix_test::ingredients();
   EXPECT_TRUE(import93());
   EXPECT_EQ(screen->log(), std::vector<std::string>{"stop  -> Ignore"});
-  EXPECT_EQ(messageIds(), (std::vector<int>{0, 0})) << ::testing::PrintToString(shown());
+  EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 0})) << ::testing::PrintToString(shown());
+  EXPECT_EQ(shown().back(), "Matrix workbook import: Records added: 6, changed: 0, refused: 2.");
   const std::vector<NutrientTuple> nutrients = {{1, text::ansi("Proteína"), "%", 0},
                                                 {2, "Grasa", "%", 0},
                                                 {3, "Suma", "%", 0},
@@ -303,7 +307,8 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   restartExcel();
   const auto files = matrix_test::tableFiles();
   EXPECT_TRUE(import93());
-  EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 15, 15})) << ::testing::PrintToString(shown());
+  EXPECT_EQ(messageIds(), (std::vector<int>{0, 0, 15, 15, 0})) << ::testing::PrintToString(shown());
+  EXPECT_EQ(shown().back(), "Matrix workbook import: Records added: 0, changed: 0, refused: 4.");
   EXPECT_EQ(matrix_test::values(), values);
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
 }

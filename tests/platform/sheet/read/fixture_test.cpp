@@ -11,6 +11,7 @@
 
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/text/cp1252.h"
+#include "tests/support/office_tools.h"
 
 namespace sheetread {
 namespace {
@@ -194,8 +195,7 @@ std::set<std::string> ourListing(const WorkbookData& book) {
 }
 
 TEST(Fixtures, BinaryWorkbookReadsAsXlrdReadsIt) {
-  if (std::system("/usr/bin/python3 -c 'import xlrd' >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "python3-xlrd is not installed";
+  ORVEX_REQUIRE_TOOLS(test_support::missingPythonModules({"xlrd"}));
   const std::string command = "/usr/bin/python3 " + kData + "/xlrd_dump.py " + kData + "/book.xls";
   FILE* pipe = ::popen(command.c_str(), "r");
   ASSERT_TRUE(pipe);

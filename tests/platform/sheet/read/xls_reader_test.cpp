@@ -105,7 +105,6 @@ TEST(XlsCells, EachCellRecordGivesItsValue) {
        record(0x00D6, cellHead(0, 0) + xlString("ab") + le16(0)),
        {{1, 1, Kind::Text, 0, "ab"}}},
       {"shared string", labelSst(4, 0, 1), {{5, 1, Kind::Text, 0, "segundo"}}},
-      {"shared string index outside the table", labelSst(0, 0, 7), {}},
       {"boolean",
        boolErr(0, 0, 1, 0) + boolErr(0, 1, 0, 0),
        {{1, 1, Kind::Boolean, 1}, {1, 2, Kind::Boolean, 0}}},
@@ -192,16 +191,17 @@ TEST(XlsStrings, StringsSplitAcrossContinueRecords) {
        {head + le16(2) + "\x0C" + le16(2) + le32(6) + "ab" + "12345678" + "EE",
         "FFFF" + xlString("next")},
        {"ab", "next"}},
-      {"a string cut off at the end of the table keeps the ones before",
-       {head + xlString("ok") + le16(100) + '\0' + "short"},
-       {"ok"}},
   };
   for (const Case& c : cases) {
     std::string records;
     for (std::size_t i = 0; i < c.want.size(); ++i)
       records += labelSst(static_cast<int>(i), 0, static_cast<std::uint32_t>(i));
+    // The table declares the strings it holds.
+    std::vector<std::string> pieces = c.pieces;
+    const auto count = static_cast<std::uint32_t>(c.want.size());
+    pieces[0].replace(0, 8, le32(count) + le32(count));
     std::string error;
-    auto book = readOne(records, continued(0x00FC, c.pieces), &error);
+    auto book = readOne(records, continued(0x00FC, pieces), &error);
     ASSERT_TRUE(book) << c.name << ": " << error;
     std::vector<Expect> want;
     for (std::size_t i = 0; i < c.want.size(); ++i)
@@ -221,14 +221,6 @@ TEST(XlsStrings, FormulaStringRecordCarriedOnInContinue) {
                 "abc\x80"
                 "e"}},
               "string");
-}
-
-TEST(XlsStrings, HugeDeclaredCountsAreNotTrusted) {
-  const std::string table =
-      record(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + xlString("a") + xlString("b"));
-  auto book = readOne(labelSst(0, 0, 1) + labelSst(0, 1, 2), table);
-  ASSERT_TRUE(book);
-  expectCells(book->sheets[0].cells, {{1, 1, Kind::Text, 0, "b"}}, "huge counts");
 }
 
 TEST(XlsWorkbook, SheetsInOrderAndChartSheetsLeftOut) {
@@ -273,6 +265,22 @@ TEST(XlsWorkbook, RefusedWorkbooksSayWhy) {
        "sheet \"A\" is missing"},
       {"only a chart sheet", xlsFile({{"C", "", 2}}), "no worksheet"},
       {"stream not a record sequence", compoundFile({{"Workbook", "garbage!"}}).bytes, "damaged"},
+      {"stream cut inside a record",
+       compoundFile({{"Workbook", ok.substr(0, ok.size() - 3)}}).bytes,
+       "a record runs past the end of the Workbook stream"},
+      {"stream cut before the sheet's end",
+       compoundFile({{"Workbook", ok.substr(0, ok.size() - 4)}}).bytes,
+       "ends inside the cell records of the sheet \"A\""},
+      {"shared string past the table", xlsFile({{"A", labelSst(0, 0, 7)}}, sst({"a"})),
+       "refers to shared string 7"},
+      {"shared string cut off at the end of the table",
+       xlsFile({{"A", labelSst(0, 0, 0)}},
+               record(0x00FC, le32(2) + le32(2) + xlString("ok") + le16(100) + '\0' + "short")),
+       "runs past the end of its table"},
+      {"huge declared counts",
+       xlsFile({{"A", labelSst(0, 0, 1)}},
+               record(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + xlString("a") + xlString("b"))),
+       "declares 4294967295 strings and holds 2"},
   };
   for (const Case& c : cases) {
     std::string error;

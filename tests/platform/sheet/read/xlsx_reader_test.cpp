@@ -92,8 +92,8 @@ TEST(XlsxCells, EachCellTypeGivesItsValue) {
         {4, 3, Kind::Number, 3},
         {4, 4, Kind::Number, 4},
         {5, 1, Kind::Number, 5}}},
-      {"addresses off the sheet are dropped",
-       R"(<row r="1"><c r="XFE1"><v>1</v></c><c r="A0"><v>2</v></c><c r="A1048577"><v>3</v></c><c r="XFD1048576"><v>4</v></c></row>)",
+      {"the last cell of the sheet",
+       R"(<row r="1048576"><c r="XFD1048576"><v>4</v></c></row>)",
        {{1048576, 16384, Kind::Number, 4}}},
       {"empty cells and those styled without a number format are left out",
        R"(<row r="1"><c r="A1" s="3"/><c r="B1"><v></v></c></row>)",
@@ -183,21 +183,24 @@ TEST(XlsxWorkbook, RefusedPackagesSayWhy) {
        "not well-formed"},
       {"no sheets", zipOf(xlsxParts({})), "no worksheet"},
       {"sheet without relationship", without("xl/_rels/workbook.xml.rels"), "no part"},
+      {"a column off the sheet", xlsxOf({{"A", R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)"}}),
+       "\"XFE1\" is not on the sheet"},
+      {"a row off the sheet", xlsxOf({{"A", R"(<row r="1"><c r="A1048577"><v>1</v></c></row>)"}}),
+       "\"A1048577\" is not on the sheet"},
+      {"row 0", xlsxOf({{"A", R"(<row r="0"><c><v>1</v></c></row>)"}}), "a row number"},
+      {"a shared string without a table",
+       [] {
+         Parts p = xlsxParts({{"A", R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)"}});
+         std::erase_if(p, [](const auto& part) { return part.first == "xl/sharedStrings.xml"; });
+         return zipOf(p);
+       }(),
+       "refers to shared string 0"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(readXlsx(c.bytes, &error)) << c.name;
     EXPECT_NE(error.find(c.says), std::string::npos) << c.name << ": " << error;
   }
-}
-
-TEST(XlsxWorkbook, MissingSharedStringsLeaveThoseCellsOut) {
-  Parts p =
-      xlsxParts({{"A", R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>2</v></c></row>)"}});
-  std::erase_if(p, [](const auto& part) { return part.first == "xl/sharedStrings.xml"; });
-  auto book = readXlsx(zipOf(p), nullptr);
-  ASSERT_TRUE(book);
-  expectCells(book->sheets[0].cells, {{1, 2, Kind::Number, 2}}, "no strings");
 }
 
 }  // namespace
