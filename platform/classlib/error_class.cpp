@@ -3,7 +3,6 @@
 #include <array>
 
 #include "platform/classlib/levels.h"
-#include "platform/files/read_run.h"
 
 namespace classlib {
 
@@ -110,8 +109,6 @@ int ErrorClass::throwMessage(int id, std::string_view message) {
   s.lastId = shown.id;
   s.lastLevel = shown.level;
   s.lastText = shown.text;
-  // No table stays locked while the message waits on the user.
-  files::ReadRun::releaseHeld();
   sink_->show(shown);
   return shown.level;
 }

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "platform/runtime/user_wait.h"
 #include "platform/text/cp1252.h"
 
 namespace classlib {
@@ -20,12 +21,22 @@ void printMessage(const ShownMessage& m) {
 
 }  // namespace
 
-void TerminalSink::show(const ShownMessage& message) {
+void MessageSink::show(const ShownMessage& message) {
+  runtime::beforeUserWait();
+  doShow(message);
+}
+
+bool MessageSink::ask(const ShownMessage& question) {
+  runtime::beforeUserWait();
+  return doAsk(question);
+}
+
+void TerminalSink::doShow(const ShownMessage& message) {
   printMessage(message);
   std::cerr.flush();
 }
 
-bool TerminalSink::ask(const ShownMessage& question) {
+bool TerminalSink::doAsk(const ShownMessage& question) {
   printMessage(question);
   if (!isatty(STDIN_FILENO)) {
     std::cerr << "(no terminal to answer: taken as No)\n";
@@ -38,12 +49,12 @@ bool TerminalSink::ask(const ShownMessage& question) {
   return !line.empty() && (line[0] == 'y' || line[0] == 'Y');
 }
 
-void RecordingSink::show(const ShownMessage& message) {
+void RecordingSink::doShow(const ShownMessage& message) {
   std::lock_guard lock(mutex_);
   messages_.push_back(message);
 }
 
-bool RecordingSink::ask(const ShownMessage& question) {
+bool RecordingSink::doAsk(const ShownMessage& question) {
   std::lock_guard lock(mutex_);
   bool yes = false;
   if (!answers_.empty()) {

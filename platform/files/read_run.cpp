@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/runtime/user_wait.h"
+
 namespace files {
 
 namespace {
@@ -23,6 +25,9 @@ std::vector<std::pair<std::thread::id, readrun::Holder*>>& registry() {
   static std::vector<std::pair<std::thread::id, readrun::Holder*>> r;
   return r;
 }
+
+// Waiting on the user ends the held reads: a writer must not wait on a message box.
+const bool releasedOnUserWait = (runtime::onUserWait(&ReadRun::releaseHeld), true);
 
 }  // namespace
 

@@ -34,6 +34,7 @@ std::atomic<std::int64_t> busyWaitMs{3000};
 // on that key took, since a report reads range after range of about the same length.
 constexpr int kFirstReadAhead = 8;
 constexpr int kMaxReadAhead = 256;
+std::atomic<int> fixedReadAhead{0};
 
 Sharing sharingOf(int access) {
   const bool writes = (access & 0x0F) != 0;
@@ -58,6 +59,10 @@ int fail(int code) {
 }
 
 }  // namespace
+
+void setFixedReadAhead(int records) {
+  fixedReadAhead = std::max(records, 0);
+}
 
 void setBusyWait(std::chrono::milliseconds wait) {
   busyWaitMs = wait.count();
@@ -417,7 +422,9 @@ struct TableFile::Impl final : readrun::Holder {
       }
     }
     if (!*s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
-    s->bind(limitAt, aheadSize);
+    const int fixed = fixedReadAhead.load(std::memory_order_relaxed);
+    const int fetch = fixed > 0 ? fixed : aheadSize;
+    s->bind(limitAt, fetch);
     int rc;
     int n = 0;
     auto keep = [&](std::string_view bytes, std::size_t& at, std::size_t& len) {
@@ -440,7 +447,7 @@ struct TableFile::Impl final : readrun::Holder {
       invalidateAhead();
       return db::fail(conn.get(), rc);
     }
-    aheadEnd = n < aheadSize;
+    aheadEnd = n < fetch;
     aheadSize = std::min(aheadSize * 2, kMaxReadAhead);
     aheadValid = true;
     return kNoError;

@@ -103,6 +103,10 @@ class TableFile {
   std::unique_ptr<Impl> impl_;
 };
 
+// Records a sequential read fetches per query: 0 (the default) sizes it from the scans before;
+// tests fix it to compare the sized read-ahead with fetching one record at a time.
+void setFixedReadAhead(int records);
+
 // Replacing a file (COPY, CREATE) writes a temporary file beside the target, syncs it, then
 // renames it over the target. A test can fail a replacement between those steps: the hook
 // answers an errno value (0 to go on), which the statement reports as code 90.

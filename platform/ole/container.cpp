@@ -41,6 +41,7 @@ std::string handleName(const ObjectPtr& object) {
 }
 
 std::atomic<bool> recordTranscripts{true};
+std::atomic<bool> throughCalls{true};
 
 // A number's answer reads back as the number itself: the plain form where it is exact and
 // short, else the shortest exact form with an exponent ("1e+300", "1.5e-260"), since the plain
@@ -173,6 +174,10 @@ void setRecordTranscripts(bool on) {
   recordTranscripts = on;
 }
 
+void setThroughCalls(bool on) {
+  throughCalls = on;
+}
+
 void OleControl::keep(CallKind kind, std::string_view text, std::string_view value,
                       std::string_view answer) {
   transcript_.push_back(
@@ -222,6 +227,7 @@ Result OleControl::evaluate(const expr::Chain& chain, int depth) {
 }
 
 std::optional<Result> OleControl::evaluateThrough(const expr::Chain& chain, int depth) {
+  if (!throughCalls.load(std::memory_order_relaxed)) return std::nullopt;
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
       !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;
@@ -282,6 +288,7 @@ bool OleControl::assign(const expr::Chain& chain, const Value& value) {
 }
 
 std::optional<bool> OleControl::assignThrough(const expr::Chain& chain, const Value& value) {
+  if (!throughCalls.load(std::memory_order_relaxed)) return std::nullopt;
   const std::size_t n = chain.steps.size();
   const bool leadingApplication =
       !chain.handle && named(chain.steps[0], kApplication) && !chain.steps[0].called;

@@ -107,6 +107,10 @@ class OleControl {
 // switches it off, since a large report makes hundreds of thousands of calls.
 void setRecordTranscripts(bool on);
 
+// Whether the last two steps of a chain may be answered at once (invokeThrough, putThrough).
+// On by default; tests switch it off to compare the shortcuts with the step-by-step path.
+void setThroughCalls(bool on);
+
 // An opaque window identity (the address of whatever window object holds the control).
 using WindowHandle = const void*;
 

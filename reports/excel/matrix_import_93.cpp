@@ -2,7 +2,6 @@
 // down) added to the complex: first the nutrients it lacks, then, unless the user ends the
 // program in the "Stop" box, one new ingredient per row with codes from 2004 up.
 #include "app/report_procedures.h"
-#include "platform/files/read_run.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "platform/ui/stop.h"
@@ -98,7 +97,6 @@ bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
     nutrients(x, import);
     // The new nutrients are on disk before the user may end the program.
     if (!import.endNutrients()) return false;
-    files::ReadRun::releaseHeld();
     ui::stop();
     ingredients(x, import);
   } catch (const CellNotRead& e) {

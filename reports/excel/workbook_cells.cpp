@@ -2,7 +2,6 @@
 
 #include "platform/classlib/error_class.h"
 #include "platform/classlib/levels.h"
-#include "platform/files/read_run.h"
 #include "platform/ole/container.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -33,8 +32,6 @@ void importMessage(std::string_view caption, const std::string& text) {
   m.level = classlib::kLevelNotify;
   m.caption = std::string(caption);
   m.text = text;
-  // No table stays locked while the message waits on the user.
-  files::ReadRun::releaseHeld();
   classlib::globalErrors().sink().show(m);
 }
 

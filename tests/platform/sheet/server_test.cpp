@@ -17,8 +17,18 @@ struct Step {
   const char* value;  // writes: the value; reads: the expected answer (nullptr: any)
 };
 
-class Server : public ExcelDriver {
+// Every table runs twice: with the server's two-step shortcuts and through the object each
+// step makes, so the shortcuts must give the same answers and leave the same cells.
+class Server : public ExcelDriver, public testing::WithParamInterface<bool> {
  protected:
+  void SetUp() override {
+    ole::setThroughCalls(GetParam());
+    ExcelDriver::SetUp();
+  }
+  void TearDown() override {
+    ExcelDriver::TearDown();
+    ole::setThroughCalls(true);
+  }
   void steps(std::initializer_list<Step> list) {
     for (const Step& s : list) {
       SCOPED_TRACE(s.expression);
@@ -33,7 +43,7 @@ class Server : public ExcelDriver {
   }
 };
 
-TEST_F(Server, StartUpAndWorkbooks) {
+TEST_P(Server, StartUpAndWorkbooks) {
   steps({
       {false, "Application.Version", "16.0"},
       {false, "Application.Activate", "-1"},
@@ -63,7 +73,7 @@ TEST_F(Server, StartUpAndWorkbooks) {
 
 // The matrix import opens its workbook and reads cells: when the file is missing or is no
 // workbook, the open and every read after it answer the failure.
-TEST_F(Server, RefusedOpenLeavesNothingToRead) {
+TEST_P(Server, RefusedOpenLeavesNothingToRead) {
   TempDir dir;
   std::ofstream(dir.file("matrizcl.xls")) << "not a workbook at all";
   for (const std::string& path : {dir.file("matrizcl.xls"), dir.file("missing.xls")}) {
@@ -77,7 +87,7 @@ TEST_F(Server, RefusedOpenLeavesNothingToRead) {
 
 // Writes through Selection and ActiveCell reach the selected range and the active cell, with
 // or without "Application." in front; without a workbook they change nothing.
-TEST_F(Server, WritesThroughSelectionAndActiveCell) {
+TEST_P(Server, WritesThroughSelectionAndActiveCell) {
   steps({
       {true, "ActiveCell.FormulaR1C1", "5"},
       {true, "Selection.NumberFormat", "0.00"},
@@ -102,7 +112,7 @@ TEST_F(Server, WritesThroughSelectionAndActiveCell) {
   });
 }
 
-TEST_F(Server, ValueEntryAndReads) {
+TEST_P(Server, ValueEntryAndReads) {
   read("Workbooks.Add");
   struct Entry {
     const char* typed;
@@ -141,7 +151,7 @@ TEST_F(Server, ValueEntryAndReads) {
   EXPECT_EQ(read("Range(\"E2\").Value"), "7");
 }
 
-TEST_F(Server, RefusedSelectionsKeepThePreviousOne) {
+TEST_P(Server, RefusedSelectionsKeepThePreviousOne) {
   read("Workbooks.Add");
   ASSERT_EQ(read("Range(\"C4\").Select"), "-1");
   for (const char* bad :
@@ -161,7 +171,7 @@ TEST_F(Server, RefusedSelectionsKeepThePreviousOne) {
   EXPECT_EQ(activeSheet().selection(), sheet::Area::cell(3, 3));
 }
 
-TEST_F(Server, PasteEntersTypedA1Formulas) {
+TEST_P(Server, PasteEntersTypedA1Formulas) {
   read("Workbooks.Add");
   for (auto [at, v] :
        {std::pair{"E8", "2"}, {"E9", "3.5"}, {"E10", "4"}, {"D17", "0"}, {"F17", "5"}})
@@ -202,7 +212,7 @@ TEST_F(Server, PasteEntersTypedA1Formulas) {
   EXPECT_EQ(activeSheet().selection(), (sheet::Area{20, 1, 21, 2}));
 }
 
-TEST_F(Server, FormatsAndReadBack) {
+TEST_P(Server, FormatsAndReadBack) {
   read("Workbooks.Add");
   read("Range(\"A5:D5\").Select");
   steps({
@@ -264,7 +274,7 @@ TEST_F(Server, FormatsAndReadBack) {
   EXPECT_EQ(activeSheet().merges().size(), 2u);
 }
 
-TEST_F(Server, MergesNeverOverlap) {
+TEST_P(Server, MergesNeverOverlap) {
   read("Workbooks.Add");
   write("Range(\"A1:C1\").MergeCells", "1");
   write("Range(\"C1:E2\").MergeCells", "1");
@@ -276,7 +286,7 @@ TEST_F(Server, MergesNeverOverlap) {
   ASSERT_EQ(activeSheet().merges().size(), 1u);
 }
 
-TEST_F(Server, AutoFormatKeepsNumberFormats) {
+TEST_P(Server, AutoFormatKeepsNumberFormats) {
   read("Workbooks.Add");
   write("Range(\"A2\").FormulaR1C1", "1.5");
   write("Range(\"A2\").NumberFormat", "##0.000");
@@ -315,7 +325,7 @@ TEST_F(Server, AutoFormatKeepsNumberFormats) {
 
 // Every format number of the object model's range formats has a preset; each shows in the
 // heading fill, a figure's number format and the lines of the total row what sets it apart.
-TEST_F(Server, EveryRangeAutoFormatHasItsPreset) {
+TEST_P(Server, EveryRangeAutoFormatHasItsPreset) {
   struct Case {
     int format;
     int headFill, bodyFill;              // the heading cell B1 and the first body row's B2
@@ -377,7 +387,7 @@ TEST_F(Server, EveryRangeAutoFormatHasItsPreset) {
 
 // Copy and Cut remember a range that Paste puts at the selection: a copy moves the formulas'
 // relative references with them, a cut moves the cells and the formulas that read them.
-TEST_F(Server, CopyCutAndPaste) {
+TEST_P(Server, CopyCutAndPaste) {
   read("Workbooks.Add");
   EXPECT_EQ(read("Selection.Paste"), kFailed);  // nothing copied yet
   for (auto [at, v] : {std::pair{"A1", "2"},
@@ -484,7 +494,8 @@ TEST_F(Server, CopyCutAndPaste) {
   EXPECT_EQ(read("Sheets(\"Sheet1\").Range(\"C1\").Formula"), "=H1+1");
 }
 
-TEST_F(Server, HeadingCellStyleOfTheSolutionReport) {
+TEST_P(Server, HeadingCellStyleOfTheSolutionReport) {
+TEST_P(Server, HeadingCellStyleOfTheSolutionReport) {
   read("Workbooks.Add");
   steps({
       {false, "Cells(6,3).Select", "-1"},
@@ -501,7 +512,7 @@ TEST_F(Server, HeadingCellStyleOfTheSolutionReport) {
   EXPECT_EQ(s.halign, sheet::HAlign::Center);
 }
 
-TEST_F(Server, SheetsAndNames) {
+TEST_P(Server, SheetsAndNames) {
   read("Workbooks.Add");
   steps({
       {false, "Sheets.Add", nullptr},
@@ -519,6 +530,11 @@ TEST_F(Server, SheetsAndNames) {
       {false, "Sheets(3).Name", kFailed},
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, Server, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Through" : "StepByStep";
+                         });
 
 }  // namespace
 }  // namespace sheettest
