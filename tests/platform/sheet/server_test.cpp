@@ -495,7 +495,6 @@ TEST_P(Server, CopyCutAndPaste) {
 }
 
 TEST_P(Server, HeadingCellStyleOfTheSolutionReport) {
-TEST_P(Server, HeadingCellStyleOfTheSolutionReport) {
   read("Workbooks.Add");
   steps({
       {false, "Cells(6,3).Select", "-1"},
