@@ -13,6 +13,7 @@
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -103,10 +104,6 @@ std::string answer(std::string text) {
 
 // The data's sheet name must be quoted and escaped where the chart parts refer to it.
 constexpr const char* kData = "Crop's & co";
-
-bool officeRequired() {
-  return std::getenv("CI") || std::getenv("ORVEX_OFFICE");
-}
 
 class ChartFileTest : public ::testing::Test {
  protected:
@@ -222,7 +219,7 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
        "openpyxl Flat barChart"});
 
   if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
-    if (officeRequired()) FAIL() << "LibreOffice (soffice) is needed here";
+    if (test_support::officeToolsRequired()) FAIL() << "LibreOffice (soffice) is needed here";
     GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   }
   std::string log;

@@ -12,6 +12,7 @@
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -36,10 +37,6 @@ for col in ("A", "M"):
 )PY";
 
 const char* const kCells = "A1 B1 A4 B2 B4 C2 B12 B13 F1 G2 G4 H2 J1 K2 M1 M4";
-
-bool officeRequired() {
-  return std::getenv("CI") != nullptr || std::getenv("ORVEX_OFFICE") != nullptr;
-}
 
 class EditFileTest : public ::testing::Test {
  protected:
@@ -124,7 +121,7 @@ TEST_F(EditFileTest, OpenpyxlFindsPastedCellsMovedFormulasAndPresets) {
 
 TEST_F(EditFileTest, LibreOfficeReadsTheMovedCells) {
   if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
-    if (officeRequired()) FAIL() << "LibreOffice (soffice) is needed here";
+    if (test_support::officeToolsRequired()) FAIL() << "LibreOffice (soffice) is needed here";
     GTEST_SKIP() << "LibreOffice (soffice) is not installed";
   }
   std::string out;

@@ -13,6 +13,7 @@
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
 #include "tests/e2e/xlsx_dump.h"
+#include "tests/support/office_tools.h"
 
 namespace {
 
@@ -160,10 +161,7 @@ print("A2", openpyxl.load_workbook("shared.xlsx").active["A2"].value)
             "read-only recommended True\n"
             "password hashed True True\n"
             "A2 Maíz, molido\n");
-  if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
-    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE")) FAIL() << "LibreOffice is needed";
-    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice"}));
   std::string converted;
   ASSERT_EQ(e2e::runCommand("timeout 180 soffice --headless -env:UserInstallation=file://" +
                                 folder.path() +
@@ -189,10 +187,7 @@ TEST_F(ServerOpsTest, SaveConvertsToTheOlderWorkbookAndOpenDocument) {
   EXPECT_FALSE(fs::exists("none.xls"));
   EXPECT_NE(told.find("SaveAs: "), std::string::npos) << told;
   EXPECT_NE(told.find("soffice"), std::string::npos) << told;
-  if (e2e::runCommand("command -v soffice >/dev/null 2>&1") != 0) {
-    if (std::getenv("CI") || std::getenv("ORVEX_OFFICE")) FAIL() << "LibreOffice is needed";
-    GTEST_SKIP() << "LibreOffice (soffice) is not installed";
-  }
+  ORVEX_REQUIRE_TOOLS(test_support::missingCommands({"soffice"}));
   excel.SAVE(folder.path() + "/old", 56, "", "", 0);
   excel.SAVE(folder.path() + "/open.ods");
   EXPECT_EQ(python("import xlrd\ns = xlrd.open_workbook('old.xls').sheet_by_index(0)\n"
