@@ -397,7 +397,8 @@ class ChartWriter {
 bool needsOwnChartPart(const Chart& chart) {
   const auto form = chartForm(chart.type);
   if (!form) return false;
-  if (form->threeD || form->topView) return true;
+  // The library's pies do not draw slices apart.
+  if (form->threeD || form->topView || form->exploded) return true;
   if (chart.secondarySeries.empty()) return false;
   return *chart.secondarySeries.begin() <= int(chartSeries(chart).size());
 }

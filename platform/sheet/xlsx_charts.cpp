@@ -138,10 +138,14 @@ lxw_chart* ChartParts::add(lxw_workbook* wb, const Chart& chart) {
     return ch;
   }
   const std::uint8_t type = chartType(chart.type);
+  const auto form = chartForm(chart.type);
+  const bool lineWithoutMarkers = form && form->plot == ChartForm::Plot::Line && !form->markers;
   lxw_chart* ch = workbook_add_chart(wb, type);
   if (!ch) return nullptr;
   for (const ChartSeries& s : series) {
     lxw_chart_series* out = chart_add_series(ch, nullptr, nullptr);
+    // The library's lines show markers unless told not to.
+    if (lineWithoutMarkers) chart_series_set_marker_type(out, LXW_CHART_MARKER_NONE);
     if (s.categories)
       chart_series_set_categories(out, sheet.c_str(), s.categories->r1 - 1, s.categories->c1 - 1,
                                   s.categories->r2 - 1, s.categories->c2 - 1);

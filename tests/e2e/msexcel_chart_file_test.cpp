@@ -51,6 +51,10 @@ for name in sorted(n for n in z.namelist() if n.startswith("xl/charts/chart")):
         elif tag.endswith("Ax"):
             axes.append("%s:%s:%s:%s:%s" % (tag, val(g, "axPos"), val(g, "delete"),
                                             text(g.find(C + "title")), val(g, "crosses")))
+    first = plot.find(".//" + C + "ser")
+    print("points", text(chart.find(C + "title")), "explosion=%s marker=%s" % (
+        val(first, "explosion"), val(first.find(C + "marker"), "symbol")
+        if first.find(C + "marker") is not None else "-"))
     labels = plot.find(".//" + C + "dLbls")
     print(text(chart.find(C + "title")), "|", " ".join(groups), "|", " ".join(axes), "|",
           "area", colours(root.find(C + "spPr")), "plot", colours(plot.find(C + "spPr")),
@@ -165,6 +169,9 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
   chart(-4098, "Area3D");
   chart(79, "Area3D100");
   chart(-4102, "Pie3D");
+  // Flat types the library would draw as another: pie slices apart, lines without markers.
+  chart(69, "Exploded");
+  chart(4, "Lines");
   chart(83, "Surface");
   chart(86, "Contour");
   // Flat columns: the second series on the secondary axis, a black border and a black plot.
@@ -214,6 +221,8 @@ TEST_F(ChartFileTest, ThreeDTypesSecondaryAxisAndBlackFramesAreInTheFile) {
        "Plain | barChart(col,-,2) | catAx:b:-:Item:autoZero valAx:l:-:USD:autoZero | area "
        "fill=- line=000000 plot fill=000000 line=FF0000" +
            plain,
+       "Exploded | pieChart(-,-,2) |  | " + noFrame, "points Exploded explosion=25 marker=-",
+       "points Lines explosion=- marker=none", "points Pie3D explosion=- marker=-",
        "openpyxl Col3D bar3DChart", "openpyxl Crop's & co line3DChart", "openpyxl Pie3D pie3DChart",
        "openpyxl Surface surface3DChart", "openpyxl Contour surfaceChart",
        "openpyxl Flat barChart"});
