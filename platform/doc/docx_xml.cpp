@@ -20,6 +20,25 @@ std::string xmlText(std::string_view ansi) {
   return text::toUtf8(kept);
 }
 
+namespace {
+// The entity a character of element text or an attribute value must be written as; nullptr
+// for a character written as it is (control characters are dropped by the callers).
+inline const char* xmlEntity(unsigned char c) {
+  switch (c) {
+    case '&':
+      return "&amp;";
+    case '<':
+      return "&lt;";
+    case '>':
+      return "&gt;";
+    case '"':
+      return "&quot;";
+    default:
+      return nullptr;
+  }
+}
+}  // namespace
+
 void appendText(std::string& out, std::string_view ansi) {
   std::size_t start = 0;
   bool high = false;
@@ -33,16 +52,8 @@ void appendText(std::string& out, std::string_view ansi) {
   };
   for (std::size_t i = 0; i < ansi.size(); ++i) {
     const auto c = static_cast<unsigned char>(ansi[i]);
-    const char* entity = nullptr;
-    if (c == '&')
-      entity = "&amp;";
-    else if (c == '<')
-      entity = "&lt;";
-    else if (c == '>')
-      entity = "&gt;";
-    else if (c == '"')
-      entity = "&quot;";
-    else if (c >= 32) {
+    const char* entity = xmlEntity(c);
+    if (!entity && c >= 32) {
       high = high || c >= 0x80;
       continue;
     }
@@ -57,16 +68,8 @@ void appendUtf8(std::string& out, std::string_view utf8) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const auto c = static_cast<unsigned char>(utf8[i]);
-    const char* entity = nullptr;
-    if (c == '&')
-      entity = "&amp;";
-    else if (c == '<')
-      entity = "&lt;";
-    else if (c == '>')
-      entity = "&gt;";
-    else if (c == '"')
-      entity = "&quot;";
-    else if (c >= 32)
+    const char* entity = xmlEntity(c);
+    if (!entity && c >= 32)
       continue;
     out.append(utf8.substr(start, i - start));
     if (entity) out += entity;
