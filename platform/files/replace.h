@@ -19,6 +19,9 @@ int commitNew(const std::string& tempPath, const names::Resolved& target, bool& 
 // keeps who may use the table. An owner this process may not give is left as it is.
 int keepAttributes(const std::string& tempPath, const std::string& targetPath);
 
+// Creates the empty temporary file at `tempPath`, readable by nobody else yet; 0, or errno.
+int reserve(const std::string& tempPath);
+
 // Removes a temporary file and its journal, ignoring errors.
 void discard(const std::string& tempPath);
 

@@ -966,14 +966,10 @@ void copyOver(const names::Resolved& from, const names::Resolved& name) {
     }
   }
   const std::string temp = names::tempPath(to);
-  {
-    // Made by us and for nobody else's eyes until it has the table's own permissions.
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-      status::setErrno(errno);
-      return;
-    }
-    ::close(fd);
+  // Made by us and for nobody else's eyes until it has the table's own permissions.
+  if (int err = replace::reserve(temp)) {
+    status::setErrno(err);
+    return;
   }
   {
     db::Connection src;

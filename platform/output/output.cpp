@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "platform/output/file_system.h"
 #include "platform/output/temporary.h"
 #include "platform/text/number.h"
 
@@ -24,12 +25,12 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) fileSystem().close(fd_);
   }
   int get() const { return fd_; }
   // close() reports what a late write-back error of some file systems can only tell here.
   int close() {
-    const int r = ::close(fd_);
+    const int r = fileSystem().close(fd_);
     fd_ = -1;
     return r;
   }
@@ -65,29 +66,33 @@ std::optional<Failure> fill(TemporaryFile& temp, const fs::path& target, const F
   errno = 0;
   if (!write(Temporary{temp.path(), temp.fd()}, detail))
     return Failure{target.string(), "write", errno, detail};
-  Descriptor written(::open(temp.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  // Some file systems tell of a failed write-back only when the descriptor written to closes.
+  if (temp.close() != 0) return Failure{target.string(), "close", errno, {}};
+  FileSystem& sys = fileSystem();
+  Descriptor written(sys.open(temp.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   if (written.get() < 0) return Failure{target.string(), "open", errno, {}};
   if (keep) {
     // The owner first: a change of owner clears set-id bits the mode then puts back. Only a
     // privileged user can give a file away, so failing to keep the owner is not an error.
-    if (::fchown(written.get(), keep->owner, keep->group) != 0)
-      (void)::fchown(written.get(), static_cast<uid_t>(-1), keep->group);
-    if (::fchmod(written.get(), keep->mode) != 0)
+    if (sys.fchown(written.get(), keep->owner, keep->group) != 0)
+      (void)sys.fchown(written.get(), static_cast<uid_t>(-1), keep->group);
+    if (sys.fchmod(written.get(), keep->mode) != 0)
       return Failure{target.string(), "chmod", errno, {}};
-  } else if (::fchmod(written.get(), created.st_mode & 07777) != 0) {
+  } else if (sys.fchmod(written.get(), created.st_mode & 07777) != 0) {
     return Failure{target.string(), "chmod", errno, {}};
   }
-  if (::fsync(written.get()) != 0) return Failure{target.string(), "fsync", errno, {}};
+  if (sys.fsync(written.get()) != 0) return Failure{target.string(), "fsync", errno, {}};
   if (written.close() != 0) return Failure{target.string(), "close", errno, {}};
   return std::nullopt;
 }
 
 // The new folder entry survives a crash only once the folder itself is flushed.
 std::optional<Failure> syncFolder(const fs::path& folder, const fs::path& target) {
-  Descriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileSystem& sys = fileSystem();
+  Descriptor dir(sys.open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.get() < 0) return Failure{target.string(), "open folder", errno, {}};
   // Some file systems cannot flush a folder and say so with EINVAL; nothing is lost there.
-  if (::fsync(dir.get()) != 0 && errno != EINVAL)
+  if (sys.fsync(dir.get()) != 0 && errno != EINVAL)
     return Failure{target.string(), "fsync folder", errno, {}};
   return std::nullopt;
 }
@@ -100,32 +105,33 @@ Outcome finish(const fs::path& folder, const fs::path& target) {
 // Copies the flushed temporary file into `target`, created here exclusively; on failure the
 // half-copied file is removed again, since nobody else could have had it.
 int copyNew(const std::string& from, const fs::path& target) {
-  Descriptor in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+  FileSystem& sys = fileSystem();
+  Descriptor in(sys.open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
   struct stat st {};
   if (in.get() < 0 || ::fstat(in.get(), &st) != 0) return errno;
-  Descriptor out(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
-                        st.st_mode & 07777));
+  Descriptor out(sys.open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                          st.st_mode & 07777));
   if (out.get() < 0) return errno;
   const auto undo = [&](int error) {
-    ::unlink(target.c_str());
+    sys.unlink(target.c_str());
     return error;
   };
   // The umask applied at create; the mode must be the temporary's exactly.
-  if (::fchmod(out.get(), st.st_mode & 07777) != 0) return undo(errno);
+  if (sys.fchmod(out.get(), st.st_mode & 07777) != 0) return undo(errno);
   char buffer[1 << 16];
   for (;;) {
-    const ssize_t n = ::read(in.get(), buffer, sizeof buffer);
+    const ssize_t n = sys.read(in.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return undo(errno);
     if (n == 0) break;
     for (ssize_t done = 0; done < n;) {
-      const ssize_t w = ::write(out.get(), buffer + done, static_cast<std::size_t>(n - done));
+      const ssize_t w = sys.write(out.get(), buffer + done, static_cast<std::size_t>(n - done));
       if (w < 0 && errno == EINTR) continue;
       if (w <= 0) return undo(w == 0 ? EIO : errno);
       done += w;
     }
   }
-  if (::fsync(out.get()) != 0) return undo(errno);
+  if (sys.fsync(out.get()) != 0) return undo(errno);
   if (out.close() != 0) return undo(errno);
   return 0;
 }
@@ -134,12 +140,13 @@ int copyNew(const std::string& from, const fs::path& target) {
 // there: a rename that refuses to replace, else a hard link, else (file systems with neither)
 // an exclusive create of the final name and a copy. 0, or errno (EEXIST when the name is taken).
 int placeNew(TemporaryFile& temp, const fs::path& target) {
-  if (::renameat2(AT_FDCWD, temp.path().c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+  FileSystem& sys = fileSystem();
+  if (sys.renameNoReplace(temp.path().c_str(), target.c_str()) == 0) {
     temp.release();
     return 0;
   }
   if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
-  if (::link(temp.path().c_str(), target.c_str()) == 0) return 0;
+  if (sys.link(temp.path().c_str(), target.c_str()) == 0) return 0;
   if (errno != EPERM && errno != ENOSYS && errno != EOPNOTSUPP) return errno;
   return copyNew(temp.path(), target);
 }
@@ -153,9 +160,10 @@ Outcome linkNew(TemporaryFile& temp, const fs::path& folder, const fs::path& tar
 
 Fill bytes(std::string_view content) {
   return [content](const Temporary& file, std::string&) {
+    FileSystem& sys = fileSystem();
     std::string_view rest = content;
     while (!rest.empty()) {
-      const ssize_t n = ::write(file.fd, rest.data(), rest.size());
+      const ssize_t n = sys.write(file.fd, rest.data(), rest.size());
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         if (n == 0) errno = EIO;
@@ -195,7 +203,8 @@ Outcome replaceFile(const fs::path& target, const Fill& write) {
     if (o.ok()) o.path = target;
     return o;
   }
-  if (::rename(temp->path().c_str(), real.c_str()) != 0) return failed(target, "rename", errno);
+  if (fileSystem().rename(temp->path().c_str(), real.c_str()) != 0)
+    return failed(target, "rename", errno);
   temp->release();
   Outcome o = finish(folder, real);
   if (o.ok()) o.path = target;

@@ -7,6 +7,8 @@
 #include <random>
 #include <string>
 
+#include "platform/output/file_system.h"
+
 namespace output {
 
 namespace {
@@ -24,7 +26,8 @@ std::optional<TemporaryFile> TemporaryFile::create(const std::filesystem::path& 
   for (int attempt = 0; attempt < 100; ++attempt) {
     std::string path =
         (folder / ("." + name + ".tmp" + std::to_string(::getpid()) + "." + randomPart())).string();
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd =
+        fileSystem().open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
     if (fd >= 0) return TemporaryFile(std::move(path), fd);
     if (errno != EEXIST) return std::nullopt;
   }
@@ -37,9 +40,15 @@ TemporaryFile::TemporaryFile(TemporaryFile&& other) noexcept
   other.fd_ = -1;
 }
 
+int TemporaryFile::close() {
+  const int r = fileSystem().close(fd_);
+  fd_ = -1;
+  return r;
+}
+
 TemporaryFile::~TemporaryFile() {
-  if (fd_ >= 0) ::close(fd_);
-  if (!path_.empty()) ::unlink(path_.c_str());
+  if (fd_ >= 0) fileSystem().close(fd_);
+  if (!path_.empty()) fileSystem().unlink(path_.c_str());
 }
 
 }  // namespace output

@@ -22,6 +22,8 @@ class TemporaryFile {
 
   const std::string& path() const { return path_; }
   int fd() const { return fd_; }
+  // Closes the descriptor once the content is written: 0, or -1 with errno set.
+  int close();
   // Once the content has its final name, the temporary name is no longer to be removed.
   void release() { path_.clear(); }
 
