@@ -1,7 +1,7 @@
 # orvex_test(NAME SOURCES sources... LIBS libs... [OFFICE tests...]): one GoogleTest program
 # registered with ctest. The tests named under OFFICE ("Suite.Name") open files in LibreOffice;
-# they carry the label "office", so a run can leave them out where they add nothing (the
-# sanitizer pass) and still run every other test of the program.
+# they carry the label "office", so a quick run can leave them out (`ctest -LE office`) and
+# still run every other test of the program.
 function(orvex_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;OFFICE" ${ARGN})
   add_executable(${name} ${T_SOURCES})
