@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/text/cp1252.h"
+#include "tests/e2e/held_run.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tests/reports/data/matrix_fixture.h"
 #include "tests/support/office_tools.h"
@@ -35,7 +36,6 @@
 #error "the build names the folder of the matrix workbooks"
 #endif
 
-extern char** environ;
 
 namespace {
 
@@ -446,7 +446,6 @@ TEST_F(MatrixE2eTest, AWriteFailureLeavesEachTableAllOldOrAllNew) {
 // SIGKILL while any of the tables is being committed leaves no content without its
 // ingredient or nutrient, once the interrupted write is rolled back.
 TEST_F(MatrixE2eTest, AKillWhileTheTablesAreWrittenLeavesNoOrphans) {
-  ::signal(SIGPIPE, SIG_IGN);
   for (const char* file :
        {"NUTRIENT.TPS-journal", "INGREDIE.TPS-journal", "ING_NUT.TPS-journal", "ING_NUT.TPS"}) {
     SCOPED_TRACE(file);
@@ -454,46 +453,13 @@ TEST_F(MatrixE2eTest, AKillWhileTheTablesAreWrittenLeavesNoOrphans) {
     writeImport(4, 5);
     std::ofstream("velm.ini", std::ios::binary | std::ios::trunc)
         << "[parametros]\r\nreporte=92\r\nplanilla=m.xlsx\r\n";
-    int notify[2], go[2];
-    ASSERT_EQ(::pipe(notify), 0);
-    ASSERT_EQ(::pipe(go), 0);
-    std::vector<std::string> env;
-    std::string asan = "ASAN_OPTIONS=verify_asan_link_order=0";
-    for (char** e = environ; *e; ++e) {
-      if (std::string_view(*e).starts_with("ASAN_OPTIONS="))
-        asan = *e + std::string(":verify_asan_link_order=0");
-      else
-        env.emplace_back(*e);
+    {
+      e2e::HeldRun run(ORVEX01_PATH, HOLD_WRITE_LIBRARY, std::string("ORVEX_HOLD_FILE=") + file);
+      const bool held = run.held();
+      run.signal(SIGKILL);
+      run.wait();
+      ASSERT_TRUE(held) << slurp("run.log");
     }
-    env.push_back(asan);
-    env.push_back("XDG_CONFIG_HOME=" + std::filesystem::absolute("config").string());
-    env.push_back("LD_PRELOAD=" HOLD_WRITE_LIBRARY);
-    env.push_back(std::string("ORVEX_HOLD_FILE=") + file);
-    env.push_back("ORVEX_HOLD_NOTIFY=" + std::to_string(notify[1]));
-    env.push_back("ORVEX_HOLD_GO=" + std::to_string(go[0]));
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ORVEX01_PATH), nullptr};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      ::execve(ORVEX01_PATH, argv, envp.data());
-      ::_exit(127);
-    }
-    ::close(notify[1]);
-    ::close(go[0]);
-    char c;
-    const bool held = ::read(notify[0], &c, 1) == 1;
-    ::kill(pid, SIGKILL);
-    ::waitpid(pid, nullptr, 0);
-    ::close(notify[0]);
-    ::close(go[1]);
-    ASSERT_TRUE(held) << slurp("run.log");
     // The next program to open a table for writing rolls its interrupted write back.
     for (const files::Layout* layout :
          {&tables::nutrientesLayout(), &tables::ingredientesLayout(), &tables::ingNutLayout()}) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tests/e2e/docx_read.h"
+#include "tests/e2e/held_run.h"
 #include "tests/e2e/xlsx_dump.h"
 #include "tools/demo_content.h"
 
@@ -26,7 +27,6 @@
 #error "the build names the library that holds the report write"
 #endif
 
-extern char** environ;
 
 namespace {
 
@@ -39,87 +39,6 @@ struct Report {
 };
 constexpr Report kReports[] = {{1, "Book1.xlsx", ".Book.xlsx.tmp"},
                                {21, "Document1.docx", ".Document.docx.tmp"}};
-
-// orvex01 started with the write hold preloaded, stopped inside the write of the report's
-// temporary file until release().
-class HeldRun {
- public:
-  explicit HeldRun(const Report& r) {
-    // A program that ended before reading its release must not end the test.
-    ::signal(SIGPIPE, SIG_IGN);
-    int notify[2], go[2];
-    if (::pipe(notify) != 0 || ::pipe(go) != 0) return;
-    // A sanitizer build's runtime would otherwise refuse a library loaded before it.
-    const std::string asan = "ASAN_OPTIONS=";
-    std::string asanOptions = asan + "verify_asan_link_order=0";
-    std::vector<std::string> env;
-    for (char** e = environ; *e; ++e) {
-      if (std::string_view(*e).starts_with(asan))
-        asanOptions = *e + std::string(":verify_asan_link_order=0");
-      else
-        env.emplace_back(*e);
-    }
-    env.push_back(asanOptions);
-    env.push_back("XDG_CONFIG_HOME=" + fs::absolute("config").string());
-    env.push_back("LD_PRELOAD=" HOLD_WRITE_LIBRARY);
-    env.push_back(std::string("ORVEX_HOLD_NAME=") + r.temporary);
-    env.push_back("ORVEX_HOLD_NOTIFY=" + std::to_string(notify[1]));
-    env.push_back("ORVEX_HOLD_GO=" + std::to_string(go[0]));
-    std::vector<char*> envp;
-    for (std::string& v : env) envp.push_back(v.data());
-    envp.push_back(nullptr);
-    char* argv[] = {const_cast<char*>(ORVEX01_PATH), nullptr};
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(notify[0]);
-      ::close(go[1]);
-      const int in = ::open("/dev/null", O_RDONLY);
-      const int out = ::open("run.log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      ::dup2(in, 0);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      ::execve(ORVEX01_PATH, argv, envp.data());
-      ::_exit(127);
-    }
-    ::close(notify[1]);
-    ::close(go[0]);
-    notify_ = notify[0];
-    go_ = go[1];
-  }
-  ~HeldRun() {
-    if (notify_ >= 0) ::close(notify_);
-    release();
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  // True once the program stands inside the write (false if it ended without getting there).
-  bool held() {
-    char c;
-    return pid_ > 0 && ::read(notify_, &c, 1) == 1;
-  }
-  void signal(int number) { ::kill(pid_, number); }
-  void release() {
-    if (go_ >= 0) {
-      if (pid_ > 0) (void)::write(go_, "g", 1);
-      ::close(go_);
-      go_ = -1;
-    }
-  }
-  // The wait status of the program.
-  int wait() {
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return status;
-  }
-
- private:
-  pid_t pid_ = -1;
-  int notify_ = -1;
-  int go_ = -1;
-};
 
 std::string slurp(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -211,7 +130,7 @@ TEST_F(RunEnding, AKillDuringTheReportWriteLeavesNoReportAndTheNextRunClearsUp) 
     SCOPED_TRACE(r.file);
     report(r.number);
     {
-      HeldRun run(r);
+      e2e::HeldRun run(ORVEX01_PATH, HOLD_WRITE_LIBRARY, std::string("ORVEX_HOLD_NAME=") + r.temporary);
       ASSERT_TRUE(run.held()) << slurp("run.log");
       run.signal(SIGKILL);
       const int status = run.wait();
@@ -238,7 +157,7 @@ TEST_F(RunEnding, SigtermDuringTheReportWriteStillLeavesTheReport) {
   for (const Report& r : kReports) {
     SCOPED_TRACE(r.file);
     report(r.number);
-    HeldRun run(r);
+    e2e::HeldRun run(ORVEX01_PATH, HOLD_WRITE_LIBRARY, std::string("ORVEX_HOLD_NAME=") + r.temporary);
     ASSERT_TRUE(run.held()) << slurp("run.log");
     run.signal(SIGTERM);
     run.release();

@@ -8,16 +8,9 @@ sections <count>
 Texts are escaped (backslash, tab, CR, LF)."""
 import sys
 
-try:
-    import docx
-except ImportError:
-    print("python-docx missing")
-    sys.exit(77)
+from dump_support import esc, need
 
-
-def esc(text):
-    return (text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r")
-            .replace("\n", "\\n"))
+docx = need("docx")
 
 
 document = docx.Document(sys.argv[1])

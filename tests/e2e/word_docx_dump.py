@@ -6,16 +6,9 @@ where <formats> lists the distinct run formats of the paragraph as font|size|bol
 joined by ";". Texts are escaped (backslash, tab, CR, LF)."""
 import sys
 
-try:
-    import docx
-except ImportError:
-    print("python-docx missing")
-    sys.exit(77)
+from dump_support import esc, need
 
-
-def esc(text):
-    return (text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r")
-            .replace("\n", "\\n"))
+docx = need("docx")
 
 
 def flag(value):

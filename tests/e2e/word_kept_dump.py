@@ -8,19 +8,12 @@ Texts are escaped (backslash, tab, CR, LF)."""
 import hashlib
 import sys
 
-try:
-    import docx
-except ImportError:
-    print("python-docx missing")
-    sys.exit(77)
+from dump_support import esc, need
+
+docx = need("docx")
 from docx.oxml.ns import qn
 from docx.table import Table
 from docx.text.paragraph import Paragraph
-
-
-def esc(text):
-    return (text.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r")
-            .replace("\n", "\\n"))
 
 
 def texts(element):

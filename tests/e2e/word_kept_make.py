@@ -7,11 +7,9 @@
 """
 import sys
 
-try:
-    import docx
-except ImportError:
-    print("python-docx missing")
-    sys.exit(77)
+from dump_support import need
+
+docx = need("docx")
 from docx.oxml import OxmlElement
 from docx.oxml.ns import qn
 from docx.shared import Mm

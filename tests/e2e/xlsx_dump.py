@@ -6,11 +6,9 @@ active <cell>
 Values are those cached in the file; texts are escaped (backslash, tab, CR, LF)."""
 import sys
 
-try:
-    import openpyxl
-except ImportError:
-    print("openpyxl missing")
-    sys.exit(77)
+from dump_support import need
+
+openpyxl = need("openpyxl")
 
 
 def esc(value):
