@@ -6,8 +6,8 @@
 #include "platform/doc/word_server.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
-#include "reports/excel/excel_procedure.h"
-#include "reports/word/word_procedure.h"
+#include "reports/procedures/excel_procedure.h"
+#include "reports/procedures/word_procedure.h"
 
 int main() {
   ole::setRecordTranscripts(false);

@@ -1,4 +1,4 @@
-#include "reports/excel/excel_procedure.h"
+#include "reports/procedures/excel_procedure.h"
 
 #include <iostream>
 #include <string>
@@ -11,7 +11,7 @@
 #include "app/windows.h"
 #include "office/msexcel.h"
 #include "reports/catalogue.h"
-#include "reports/data/current_globals.h"
+#include "reports/procedures/current_globals.h"
 
 namespace reports::excel {
 

@@ -1,4 +1,4 @@
-#include "reports/word/word_procedure.h"
+#include "reports/procedures/word_procedure.h"
 
 #include "app/globals.h"
 #include "app/procedure_window.h"
@@ -8,7 +8,7 @@
 #include "app/windows.h"
 #include "office/msword.h"
 #include "reports/catalogue.h"
-#include "reports/data/current_globals.h"
+#include "reports/procedures/current_globals.h"
 #include "reports/word/conventions.h"
 
 namespace reports::word {
