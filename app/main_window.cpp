@@ -72,8 +72,7 @@ void MainWindow::loadParameters() {
 void MainWindow::open() {
   ProcedureWindow::open();
   loadParameters();
-  std::uint8_t informe = readReportNumber();
-  if (informe == 0) informe = 21;
+  const std::uint8_t informe = readChosenReport();
   const ReportProcedures& procedures = reportProcedures();
   const ReportProcedure procedure =
       sideOf(informe) == ReportSide::Excel ? procedures.excel : procedures.word;

@@ -6,13 +6,12 @@
 #include "platform/doc/word_server.h"
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
-#include "reports/procedures/excel_procedure.h"
-#include "reports/procedures/word_procedure.h"
+#include "reports/procedures/dispatch.h"
 
 int main() {
   ole::setRecordTranscripts(false);
   sheet::registerExcelServer();
   doc::registerWordServer();
-  app::reportProcedures() = {reports::excel::EXCEL, reports::word::WORD};
+  app::reportProcedures() = reports::procedures();
   return app::runProgram(std::cerr);
 }

@@ -13,7 +13,15 @@ std::string velmIniPath();
 // or file, and a text with no number, give 0.
 std::uint8_t readReportNumber();
 
-// Which procedure serves a report number once 0 has been taken as 21.
+// The report a run makes when velm.ini names none (a missing key or a zero): the solution
+// document.
+inline constexpr std::uint8_t kDefaultReport = 21;
+
+// readReportNumber() with 0 taken as kDefaultReport.
+std::uint8_t readChosenReport();
+
+// Which procedure serves a chosen report number: the registered side lookup's answer
+// (reportProcedures().side), else Excel below 20 and above 90 and Word from 20 to 90.
 enum class ReportSide { Excel, Word };
 ReportSide sideOf(std::uint8_t informe);
 

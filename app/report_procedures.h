@@ -1,18 +1,25 @@
 #pragma once
-// The two report procedures MAIN chooses between. orvex01 sets the real ones before it starts;
-// tests put their own in their place.
+// The two report procedures MAIN chooses between, and what tells it which side serves a number.
+// orvex01 sets the real ones before it starts; tests put their own in their place.
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/report_number.h"
+
 namespace app {
 
 using ReportProcedure = void (*)();
+// The side that serves a report number, or none when the lookup does not know the number.
+using ReportSideLookup = std::optional<ReportSide> (*)(std::uint8_t informe);
 
 struct ReportProcedures {
-  ReportProcedure excel = nullptr;  // EXCEL: report numbers below 20 and above 90
-  ReportProcedure word = nullptr;   // WORD: 20 to 90
+  ReportProcedure excel = nullptr;
+  ReportProcedure word = nullptr;
+  // Asked first by sideOf(); without it, or for a number it does not know, the number's range
+  // decides.
+  ReportSideLookup side = nullptr;
 };
 
 ReportProcedures& reportProcedures();

@@ -15,10 +15,6 @@ namespace reports::word {
 
 namespace {
 
-// A missing or zero number is the solution document, as the main window decided it; taking
-// it the same way here keeps the word processor from being started for nothing.
-constexpr std::uint8_t kDefaultReport = 21;
-
 class ThisWindow : public app::ProcedureWindow {
  public:
   ThisWindow(ui::Window& window, ui::EnhancedFocusClassType& focus, ui::EnterByTabClass& enterByTab,
@@ -31,8 +27,9 @@ class ThisWindow : public app::ProcedureWindow {
     // The word processor is started before the number is read: a number without a routine
     // leaves it running with no document.
     word_.INIT(window().handle(), app::kOleControl, 1, 1, 1);
-    std::uint8_t informe = app::readReportNumber();
-    if (informe == 0) informe = kDefaultReport;
+    // A missing or zero number came here as the solution document and is taken the same way
+    // here, so the word processor was not started for nothing.
+    const std::uint8_t informe = app::readChosenReport();
     const CatalogueEntry* entry = findReport(Side::word, informe);
     if (entry && entry->wordRoutine) {
       const data::ReportGlobals globals = data::currentGlobals();
