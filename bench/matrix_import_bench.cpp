@@ -97,7 +97,7 @@ void BM_Report92(benchmark::State& state) {
     {
       office::MSEXCELCLASS x;
       x.INIT(&window, 2, 1, 1, 1);
-      reports::excel::importNutrientMatrix(x, reports::data::reportTables(), 1);
+      reports::excel::importNutrientMatrix(x, reports::data::reportTables(), 1, "velm.ini");
     }
     ole::releaseControls(&window);
     ole::shutdownServers();

@@ -8,6 +8,7 @@
 #include "office/msexcel.h"
 #include "platform/ole/container.h"
 #include "reports/data/procedure_locals.h"
+#include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "tables/objects.h"
 
@@ -24,7 +25,8 @@ void runThroughClass(benchmark::State& state, const reports::data::ReportGlobals
     tables::dctInit();
     office::MSEXCELCLASS excel;
     excel.INIT(&window, 2, 1, 1, 1);
-    reports::excel::Context context{excel, globals, nullptr, std::uint8_t(number)};
+    reports::excel::Context context{
+        excel, globals, nullptr, std::uint8_t(number), reports::data::reportTables, "velm.ini"};
     call(context);
     if (!writeActiveBook("Book1.xlsx")) state.SkipWithError("workbook not written");
     ole::releaseControls(&window);

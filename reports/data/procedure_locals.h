@@ -27,6 +27,8 @@ struct ReportGlobals {
   std::string auxComplejo = std::string(25, ' ');  // all 25 characters
   std::string auxEmpresa = std::string(25, ' ');
   std::array<std::uint8_t, 10> parSol{};  // option n at [n - 1]
+  std::int32_t df = 0;                    // the date range the ration costing prints (DF, HF)
+  std::int32_t hf = 0;
 
   bool option(ReportOption o) const {
     return parSol.at(static_cast<std::size_t>(static_cast<int>(o) - 1)) != 0;

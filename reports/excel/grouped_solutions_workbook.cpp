@@ -54,8 +54,7 @@ void EXCEL11(Context& c) {
   data::RowCounters<13> rc;
 
   x.CREATEFILE();
-  const data::GroupedSolutions g =
-      data::loadGroupedSolutions(data::reportTables(), c.globals.selectComplejo);
+  const data::GroupedSolutions g = data::loadGroupedSolutions(c.tables(), c.globals.selectComplejo);
   x.ASSIGN(3, 1, cellText("Complejo: " + c.globals.auxComplejo));
   x.ASSIGN(4, 1, cellText("Empresa: " + c.globals.auxEmpresa));
   x.ASSIGN(5, 1, "Lista de Soluciones Agrupadas");

@@ -36,17 +36,17 @@ void EXCEL14(Context& c) {
   x.ASSIGN("F3", "Precio");
 
   std::int32_t row = 3;
-  data::walkIngredientCosts(data::reportTables(), g.selectComplejo, data::readTipoIng,
-                            [&](const data::IngredientCost& ing) {
-                              ++row;
-                              x.ASSIGNWITHFORMAT(row, 1, cellNumber(ing.code), kCode);
-                              x.ASSIGN(row, 2, cellText(ing.name));
-                              if (ing.label) x.ASSIGN(row, 3, cellText(*ing.label));
-                              x.ASSIGN(row, 4, ing.kilos ? "Kgs." : "Tns.");
-                              x.ASSIGNWITHFORMAT(row, 5, cellNumber(ing.disponibilidad),
-                                                 kAvailable);
-                              x.ASSIGNWITHFORMAT(row, 6, cellNumber(ing.precio), kPrice);
-                            });
+  const auto labels = [&c](int n) { return data::readTipoIng(c.velmIni, n); };
+  data::walkIngredientCosts(
+      c.tables(), g.selectComplejo, labels, [&](const data::IngredientCost& ing) {
+        ++row;
+        x.ASSIGNWITHFORMAT(row, 1, cellNumber(ing.code), kCode);
+        x.ASSIGN(row, 2, cellText(ing.name));
+        if (ing.label) x.ASSIGN(row, 3, cellText(*ing.label));
+        x.ASSIGN(row, 4, ing.kilos ? "Kgs." : "Tns.");
+        x.ASSIGNWITHFORMAT(row, 5, cellNumber(ing.disponibilidad), kAvailable);
+        x.ASSIGNWITHFORMAT(row, 6, cellNumber(ing.precio), kPrice);
+      });
   x.AUTOFORMAT("A1:F" + text::numberText(row), 8);
 
   setColumnWidths(x, {{"B", 40}, {"A", 7}, {"E", 13}});

@@ -33,28 +33,27 @@ void EXCEL3(Context& c) {
   x.MERGECELLS("A1:L1");
 
   std::int32_t row = 4;
-  data::walkTaggedIngredients(
-      data::reportTables(), g.selectComplejo, [&](const data::TaggedIngredient& ing) {
-        row += 2;
-        const std::int32_t first = row;
-        x.ASSIGNWITHFORMAT(row, 1, cellNumber(ing.code), kCode);
-        x.ASSIGN(row, 2, cellText(ing.name));
-        x.ASSIGNWITHFORMAT(row, 6, cellNumber(ing.precio), kPrice);
-        std::int32_t position = 0;
+  data::walkTaggedIngredients(c.tables(), g.selectComplejo, [&](const data::TaggedIngredient& ing) {
+    row += 2;
+    const std::int32_t first = row;
+    x.ASSIGNWITHFORMAT(row, 1, cellNumber(ing.code), kCode);
+    x.ASSIGN(row, 2, cellText(ing.name));
+    x.ASSIGNWITHFORMAT(row, 6, cellNumber(ing.precio), kPrice);
+    std::int32_t position = 0;
+    ++row;
+    for (const data::NutrientValue& n : ing.nutrients) {
+      if (++position > kPerRow) {
+        position = 1;
         ++row;
-        for (const data::NutrientValue& n : ing.nutrients) {
-          if (++position > kPerRow) {
-            position = 1;
-            ++row;
-          }
-          const std::int32_t p = position;
-          x.ASSIGNWITHFORMAT(row, 4 * p - 3, cellNumber(n.code), kCode);
-          x.ASSIGN(row, 4 * p - 2, cellText(n.name));
-          x.ASSIGN(row, 4 * p, cellText(n.unit));
-          x.ASSIGNWITHFORMAT(row, 4 * p - 1, cellNumber(n.valor), kValue);
-        }
-        x.AUTOFORMAT("A" + text::numberText(first) + ":L" + text::numberText(row), 2);
-      });
+      }
+      const std::int32_t p = position;
+      x.ASSIGNWITHFORMAT(row, 4 * p - 3, cellNumber(n.code), kCode);
+      x.ASSIGN(row, 4 * p - 2, cellText(n.name));
+      x.ASSIGN(row, 4 * p, cellText(n.unit));
+      x.ASSIGNWITHFORMAT(row, 4 * p - 1, cellNumber(n.valor), kValue);
+    }
+    x.AUTOFORMAT("A" + text::numberText(first) + ":L" + text::numberText(row), 2);
+  });
 
   setColumnWidths(x, {{"B", 20},
                       {"F", 20},

@@ -27,7 +27,7 @@ void EXCEL2(Context& context) {
 
   static const std::string kHeadings[] = {text::ansi("Cód."), text::ansi("Ración"), "%/Tn.",
                                           text::ansi("Producción (Tn)"), "Consumo"};
-  data::walkIngredientUsage(data::reportTables(), g.selectComplejo, [&](const data::UsageBlock& b) {
+  data::walkIngredientUsage(context.tables(), g.selectComplejo, [&](const data::UsageBlock& b) {
     row += 2;
     x.ASSIGNWITHFORMAT(row, 1, cellNumber(b.code), "###0");
     x.ASSIGN(row, 2, cellText(b.name));

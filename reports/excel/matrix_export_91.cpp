@@ -57,7 +57,7 @@ void exportNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tab
 }
 
 void EXCEL91(Context& context) {
-  exportNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo);
+  exportNutrientMatrix(context.excel, context.tables(), context.globals.selectComplejo);
 }
 
 }  // namespace reports::excel

@@ -1,6 +1,5 @@
 // Report 92: a workbook in the layout of the nutrient matrix export, named by the key
 // "planilla" of velm.ini, stored into the complex's nutrients, ingredients and contents.
-#include "app/report_number.h"
 #include "app/report_procedures.h"
 #include "platform/runtime/ini.h"
 #include "platform/text/cp1252.h"
@@ -89,9 +88,9 @@ void ingredients(office::MSEXCELCLASS& x, data::MatrixImport& import) {
 }  // namespace
 
 bool importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tables,
-                          std::int16_t complex) {
+                          std::int16_t complex, std::string_view velmIni) {
   const std::string ruta =
-      text::fixed(runtime::getIni("parametros", "planilla", "", app::velmIniPath()), kRutaWidth);
+      text::fixed(runtime::getIni("parametros", "planilla", "", velmIni), kRutaWidth);
   if (!openToImport(x, ruta, kCaption)) return false;
   data::MatrixImport import(tables, complex, warn);
   if (!import.begin()) return false;
@@ -111,7 +110,8 @@ bool importNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tab
 }
 
 void EXCEL92(Context& context) {
-  if (!importNutrientMatrix(context.excel, data::reportTables(), context.globals.selectComplejo)) {
+  if (!importNutrientMatrix(context.excel, context.tables(), context.globals.selectComplejo,
+                            context.velmIni)) {
     app::noteReportFailed();
   }
 }

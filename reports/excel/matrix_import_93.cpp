@@ -112,7 +112,7 @@ bool importMatrixWorkbook(office::MSEXCELCLASS& x, const data::ReportTables& tab
 }
 
 void EXCEL93(Context& context) {
-  if (!importMatrixWorkbook(context.excel, data::reportTables(), context.globals.selectComplejo)) {
+  if (!importMatrixWorkbook(context.excel, context.tables(), context.globals.selectComplejo)) {
     app::noteReportFailed();
   }
 }

@@ -41,7 +41,7 @@ void EXCEL13(Context& c) {
   std::size_t nutrients = 0;
   std::int32_t row = 4;
   data::walkMatrixView(
-      data::reportTables(), g.selectComplejo,
+      c.tables(), g.selectComplejo,
       [&](const std::vector<data::MatrixViewColumn>& columns) {
         nutrients = columns.size();
         for (std::size_t i = 0; i < columns.size(); ++i) {

@@ -23,7 +23,7 @@ void EXCEL4(Context& context) {
   x.CREATEFILE();
   std::int32_t R = 1;
   data::walkNutrientParticipation(
-      data::reportTables(), g.selectComplejo, [&](const data::ParticipationFormula& f) {
+      context.tables(), g.selectComplejo, [&](const data::ParticipationFormula& f) {
         const data::FormulaHead& h = f.head;
         writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, h.codigo, h.nombre, h.batch}, 4,
                             false);

@@ -24,7 +24,7 @@ void EXCEL7(Context& c) {
   office::MSEXCELCLASS& x = c.excel;
   const data::ReportGlobals& g = c.globals;
 
-  const std::int16_t selectNutriente = data::readSelectNutriente();
+  const std::int16_t selectNutriente = data::readSelectNutriente(c.velmIni);
   x.CREATEFILE();
   x.ASSIGN(1, 1, "REPORTE DE NUTRIENTES Y APORTES DE INGREDIENTES");
   x.ASSIGN("A3", "Complejo: " + g.auxComplejo);
@@ -34,28 +34,27 @@ void EXCEL7(Context& c) {
   x.MERGECELLS("A1:I1");
 
   std::int32_t row = 4;
-  data::walkNutrientSources(data::reportTables(), g.selectComplejo, selectNutriente,
-                            [&](const data::NutrientSources& nut) {
-                              row += 2;
-                              const std::int32_t first = row;
-                              x.ASSIGNWITHFORMAT(row, 1, cellNumber(nut.code), kCode);
-                              x.ASSIGN(row, 2, cellText(nut.name));
-                              x.ASSIGN(row, 3, cellText(nut.unit));
-                              std::int32_t position = 0;
-                              ++row;
-                              for (const data::IngredientValue& i : nut.ingredients) {
-                                if (++position > kPerRow) {
-                                  position = 1;
-                                  ++row;
-                                }
-                                const std::int32_t p = position;
-                                x.ASSIGNWITHFORMAT(row, 3 * p - 2, cellNumber(i.code), kCode);
-                                x.ASSIGN(row, 3 * p - 1, cellText(i.name));
-                                x.ASSIGNWITHFORMAT(row, 3 * p, cellNumber(i.valor), kValue);
-                              }
-                              x.AUTOFORMAT(
-                                  "A" + text::numberText(first) + ":I" + text::numberText(row), 2);
-                            });
+  data::walkNutrientSources(
+      c.tables(), g.selectComplejo, selectNutriente, [&](const data::NutrientSources& nut) {
+        row += 2;
+        const std::int32_t first = row;
+        x.ASSIGNWITHFORMAT(row, 1, cellNumber(nut.code), kCode);
+        x.ASSIGN(row, 2, cellText(nut.name));
+        x.ASSIGN(row, 3, cellText(nut.unit));
+        std::int32_t position = 0;
+        ++row;
+        for (const data::IngredientValue& i : nut.ingredients) {
+          if (++position > kPerRow) {
+            position = 1;
+            ++row;
+          }
+          const std::int32_t p = position;
+          x.ASSIGNWITHFORMAT(row, 3 * p - 2, cellNumber(i.code), kCode);
+          x.ASSIGN(row, 3 * p - 1, cellText(i.name));
+          x.ASSIGNWITHFORMAT(row, 3 * p, cellNumber(i.valor), kValue);
+        }
+        x.AUTOFORMAT("A" + text::numberText(first) + ":I" + text::numberText(row), 2);
+      });
 
   setColumnWidths(x, {{"B", 20},
                       {"E", 20},

@@ -24,7 +24,7 @@ void EXCEL6(Context& context) {
 
   x.CREATEFILE();
   std::int32_t R = 1;
-  data::walkPriceAnalysis(data::reportTables(), g.selectComplejo, [&](const data::PriceFormula& f) {
+  data::walkPriceAnalysis(context.tables(), g.selectComplejo, [&](const data::PriceFormula& f) {
     const data::FormulaHead& h = f.head;
     writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, h.codigo, h.nombre, h.batch}, 4, false);
     x.ASSIGN(R + 2, 7, kProduccion + runtime::format(h.produccion, "N5") + " Tn.");

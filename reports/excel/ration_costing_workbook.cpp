@@ -1,7 +1,6 @@
 // Report 10: the ration versions by date with production, historical and replacement cost.
 #include <string>
 
-#include "app/globals.h"
 #include "platform/runtime/picture.h"
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
@@ -22,8 +21,8 @@ void EXCEL10(Context& c) {
   x.MERGECELLS("A1:G1");
   x.ASSIGN("A3", cellText("Complejo " + c.globals.auxComplejo));
   x.ASSIGN("A4", cellText("Empresa " + c.globals.auxEmpresa));
-  x.ASSIGN("A6", cellText("Rango de Fechas: " + runtime::format(app::DF, "D6") + "  " +
-                          runtime::format(app::HF, "D6")));
+  x.ASSIGN("A6", cellText("Rango de Fechas: " + runtime::format(c.globals.df, "D6") + "  " +
+                          runtime::format(c.globals.hf, "D6")));
   x.ASSIGN("A7", "Fecha");
   x.ASSIGN("B7", "V.");
   x.ASSIGN("C7", text::ansi("Ración"));
@@ -32,7 +31,7 @@ void EXCEL10(Context& c) {
   x.ASSIGN("G7", text::ansi("Costo Reposición"));
 
   rc[1] = 7;
-  for (const data::RationVersion& v : data::loadRationCosting(data::reportTables())) {
+  for (const data::RationVersion& v : data::loadRationCosting(c.tables())) {
     const std::int32_t row = ++rc[1];
     x.ASSIGNWITHFORMAT(row, 3, cellNumber(v.ration), "###0");
     x.ASSIGN(row, 1, cellText(runtime::format(v.date, "D5")));

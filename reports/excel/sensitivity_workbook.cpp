@@ -68,34 +68,32 @@ void EXCEL5(Context& context) {
 
   x.CREATEFILE();
   std::int32_t R = 1;
-  data::walkSensitivity(
-      data::reportTables(), g.selectComplejo, [&](const data::SensitivityFormula& f) {
-        const data::FormulaHead& h = f.head;
-        writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, h.codigo, h.nombre, h.batch}, 5,
-                            false);
-        x.ASSIGN(R + 2, 8, kProduccion + runtime::format(h.produccion, "N5") + " Tn.");
+  data::walkSensitivity(context.tables(), g.selectComplejo, [&](const data::SensitivityFormula& f) {
+    const data::FormulaHead& h = f.head;
+    writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, h.codigo, h.nombre, h.batch}, 5, false);
+    x.ASSIGN(R + 2, 8, kProduccion + runtime::format(h.produccion, "N5") + " Tn.");
 
-        x.ASSIGN(R + 4, 3, "Ingredientes");
-        writeHeadings(x, R + 5);
-        R += 5;
-        std::int32_t S = R - 1;
-        for (const data::SensitivityRow& i : f.ingredients) {
-          R += 2;
-          writeItem(x, R, i, kIngredient);
-        }
-        x.AUTOFORMAT("A" + n(S) + ":K" + n(R), 11);
+    x.ASSIGN(R + 4, 3, "Ingredientes");
+    writeHeadings(x, R + 5);
+    R += 5;
+    std::int32_t S = R - 1;
+    for (const data::SensitivityRow& i : f.ingredients) {
+      R += 2;
+      writeItem(x, R, i, kIngredient);
+    }
+    x.AUTOFORMAT("A" + n(S) + ":K" + n(R), 11);
 
-        x.ASSIGN(R + 2, 3, "Nutrientes");
-        writeHeadings(x, R + 3);
-        R += 3;
-        S = R - 1;
-        for (const data::SensitivityRow& i : f.nutrients) {
-          R += 2;
-          writeItem(x, R, i, kNutrient);
-        }
-        x.AUTOFORMAT("A" + n(S) + ":K" + n(R), 11);
-        R += 4;
-      });
+    x.ASSIGN(R + 2, 3, "Nutrientes");
+    writeHeadings(x, R + 3);
+    R += 3;
+    S = R - 1;
+    for (const data::SensitivityRow& i : f.nutrients) {
+      R += 2;
+      writeItem(x, R, i, kNutrient);
+    }
+    x.AUTOFORMAT("A" + n(S) + ":K" + n(R), 11);
+    R += 4;
+  });
 
   setColumnWidths(x, {{"A", 12},
                       {"B", 6},

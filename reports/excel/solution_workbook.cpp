@@ -57,7 +57,7 @@ void EXCEL1(Context& context) {
   data::SolutionOptions options;
   options.nutrients = g.option(kNutrientes);
   data::walkSolution(
-      data::reportTables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
+      context.tables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
         const std::int32_t R = rc[1];
         writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, f.codigo, f.nombre, f.batch}, 5,
                             true);

@@ -2,7 +2,6 @@
 // ingredient's consumption, cost and price now and before with both differences.
 #include <string>
 
-#include "app/report_number.h"
 #include "platform/runtime/picture.h"
 #include "platform/text/number.h"
 #include "reports/data/report_tables.h"
@@ -29,7 +28,7 @@ void EXCEL9(Context& c) {
   };
 
   x.CREATEFILE();
-  const data::UsageChange u = data::loadUsageChange(data::reportTables(), app::velmIniPath());
+  const data::UsageChange u = data::loadUsageChange(c.tables(), c.velmIni);
   x.ASSIGN(3, 1, cellText("Complejo: " + c.globals.auxComplejo));
   x.ASSIGN(4, 1, cellText("Empresa: " + c.globals.auxEmpresa));
 

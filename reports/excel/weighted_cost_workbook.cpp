@@ -52,7 +52,7 @@ void EXCEL12(Context& c) {
   };
 
   x.CREATEFILE();
-  const data::WeightedCost d = data::loadWeightedCost(data::reportTables());
+  const data::WeightedCost d = data::loadWeightedCost(c.tables());
   x.ASSIGN(3, 1, cellText("Complejo: " + c.globals.auxComplejo));
   x.ASSIGN(4, 1, cellText("Empresa: " + c.globals.auxEmpresa));
   x.ASSIGN(5, 1, "Reporte de Costos Ponderados");

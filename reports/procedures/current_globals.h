@@ -3,15 +3,17 @@
 #include "app/globals.h"
 #include "reports/data/procedure_locals.h"
 
-namespace reports::data {
+namespace reports {
 
-inline ReportGlobals currentGlobals() {
-  ReportGlobals g;
+inline data::ReportGlobals currentGlobals() {
+  data::ReportGlobals g;
   g.selectComplejo = app::SELECTCOMPLEJO;
   g.auxComplejo = app::AUXCOMPLEJO;
   g.auxEmpresa = app::AUXEMPRESA;
   g.parSol = app::PAR_SOL.flags;
+  g.df = app::DF;
+  g.hf = app::HF;
   return g;
 }
 
-}  // namespace reports::data
+}  // namespace reports

@@ -11,6 +11,7 @@
 #include "app/windows.h"
 #include "office/msexcel.h"
 #include "reports/catalogue.h"
+#include "reports/data/report_tables.h"
 #include "reports/procedures/current_globals.h"
 
 namespace reports::excel {
@@ -32,8 +33,13 @@ class ThisWindow : public app::ProcedureWindow {
     const std::uint8_t informe = app::readReportNumber();
     if (const Routine routine = excelRoutine(informe)) {
       app::noteReportServed(informe, findReport(Side::excel, informe)->title);
-      const data::ReportGlobals globals = data::currentGlobals();
-      Context context{excel_, globals, [this] { window().display(); }, informe};
+      const data::ReportGlobals globals = currentGlobals();
+      Context context{excel_,
+                      globals,
+                      [this] { window().display(); },
+                      informe,
+                      data::reportTables,
+                      app::velmIniPath()};
       routine(context);
       reportWhatDidNotFit(informe);
     } else {

@@ -8,6 +8,7 @@
 #include "app/windows.h"
 #include "office/msword.h"
 #include "reports/catalogue.h"
+#include "reports/data/report_tables.h"
 #include "reports/procedures/current_globals.h"
 #include "reports/word/conventions.h"
 
@@ -32,9 +33,15 @@ class ThisWindow : public app::ProcedureWindow {
     const std::uint8_t informe = app::readChosenReport();
     const CatalogueEntry* entry = findReport(Side::word, informe);
     if (entry && entry->wordRoutine) {
-      const data::ReportGlobals globals = data::currentGlobals();
-      Context context{word_,   globals, [this] { window().display(); },
-                      today(), informe, entry->title};
+      const data::ReportGlobals globals = currentGlobals();
+      Context context{word_,
+                      globals,
+                      [this] { window().display(); },
+                      today(),
+                      informe,
+                      entry->title,
+                      data::reportTables,
+                      app::velmIniPath()};
       app::noteReportServed(informe, entry->title);
       entry->wordRoutine(context);
     } else {

@@ -55,8 +55,7 @@ void WORD31(Context& c) {
   openingLines(w, c.globals.auxComplejo, c.globals.auxEmpresa);
   w.SENDTEXT(kEnd);
 
-  const data::GroupedSolutions g =
-      data::loadGroupedSolutions(data::reportTables(), c.globals.selectComplejo);
+  const data::GroupedSolutions g = data::loadGroupedSolutions(c.tables(), c.globals.selectComplejo);
 
   w.SETBOLD(1);
   blockTitle(w, "   Ingredientes", g.firstNames);

@@ -27,7 +27,8 @@ void WORD34(Context& c) {
   w.SETUNDERLINE(0);
   w.SETBOLD(0);
 
-  data::walkIngredientCosts(data::reportTables(), g.selectComplejo, data::readTipoIng,
+  const auto labels = [&c](int n) { return data::readTipoIng(c.velmIni, n); };
+  data::walkIngredientCosts(c.tables(), g.selectComplejo, labels,
                             [&](const data::IngredientCost& row) {
                               w.SENDTEXT(costRowStart(row));
                               w.SENDTEXT(costUnit(row));

@@ -19,17 +19,16 @@ void WORD23(Context& c) {
   bodyStyle(w, 11);
   openingLinesWithGap(w, g.auxComplejo, g.auxEmpresa);
 
-  data::walkTaggedIngredients(
-      data::reportTables(), g.selectComplejo, [&](const data::TaggedIngredient& ing) {
-        w.SETFONTSIZE(10);
-        w.SETBOLD(1);
-        w.SENDTEXT(headingLine(ing.code, ing.name, pictured(ing.precio, "N$10.3")) +
-                   std::string(kLineEnd));
-        w.SETUNDERLINE(0);
-        w.SETBOLD(0);
-        w.SETFONTSIZE(7);
-        sendEntries(w, ing.nutrients, nutrientEntry);
-      });
+  data::walkTaggedIngredients(c.tables(), g.selectComplejo, [&](const data::TaggedIngredient& ing) {
+    w.SETFONTSIZE(10);
+    w.SETBOLD(1);
+    w.SENDTEXT(headingLine(ing.code, ing.name, pictured(ing.precio, "N$10.3")) +
+               std::string(kLineEnd));
+    w.SETUNDERLINE(0);
+    w.SETBOLD(0);
+    w.SETFONTSIZE(7);
+    sendEntries(w, ing.nutrients, nutrientEntry);
+  });
   w.GOTOP();
 }
 

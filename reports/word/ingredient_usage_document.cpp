@@ -23,7 +23,7 @@ void WORD22(Context& context) {
   w.SENDTEXT("Complejo: " + tableText(g.auxComplejo) + end);
   w.SENDTEXT("Empresa: " + tableText(g.auxEmpresa) + end + end);
 
-  data::walkIngredientUsage(data::reportTables(), g.selectComplejo, [&](const data::UsageBlock& b) {
+  data::walkIngredientUsage(context.tables(), g.selectComplejo, [&](const data::UsageBlock& b) {
     w.SETFONTSIZE(10);
     w.SETBOLD(1);
     w.SENDTEXT(trimmed(b.code, "N4") + " " + tableText(b.name) + end);

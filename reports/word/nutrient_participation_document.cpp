@@ -20,7 +20,7 @@ void WORD24(Context& context) {
 
   documentSetUp(w, context.title);
   data::walkNutrientParticipation(
-      data::reportTables(), g.selectComplejo, [&](const data::ParticipationFormula& f) {
+      context.tables(), g.selectComplejo, [&](const data::ParticipationFormula& f) {
         const data::FormulaHead& h = f.head;
         bodyStyle(w, 10);
         w.SENDTEXT("Complejo: " + tableText(g.auxComplejo) + end);

@@ -17,14 +17,13 @@ void WORD27(Context& c) {
   office::MSWORDCLASS& w = c.word;
   const data::ReportGlobals& g = c.globals;
 
-  const std::int16_t selectNutriente = data::readSelectNutriente();
+  const std::int16_t selectNutriente = data::readSelectNutriente(c.velmIni);
   documentSetUp(w, c.title);
   bodyStyle(w, 11);
   openingLinesWithGap(w, g.auxComplejo, g.auxEmpresa);
 
   data::walkNutrientSources(
-      data::reportTables(), g.selectComplejo, selectNutriente,
-      [&](const data::NutrientSources& nut) {
+      c.tables(), g.selectComplejo, selectNutriente, [&](const data::NutrientSources& nut) {
         w.SETFONTSIZE(10);
         w.SETBOLD(1);
         w.SENDTEXT(headingLine(nut.code, nut.name, tableText(text::fixed(nut.unit, 5))) +

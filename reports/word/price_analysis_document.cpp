@@ -23,7 +23,7 @@ void WORD26(Context& context) {
   constexpr const char* kPercent = "N8.4";
 
   documentSetUp(w, context.title);
-  data::walkPriceAnalysis(data::reportTables(), g.selectComplejo, [&](const data::PriceFormula& f) {
+  data::walkPriceAnalysis(context.tables(), g.selectComplejo, [&](const data::PriceFormula& f) {
     const data::FormulaHead& h = f.head;
     bodyStyle(w, 10);
     w.SENDTEXT("Complejo: " + tableText(g.auxComplejo) + end);

@@ -46,7 +46,7 @@ void WORD30(Context& c) {
   w.SENDTEXT(heading() + kEnd);
   w.SETUNDERLINE(0);
   w.SETBOLD(0);
-  for (const data::RationVersion& v : data::loadRationCosting(data::reportTables())) {
+  for (const data::RationVersion& v : data::loadRationCosting(c.tables())) {
     w.SENDTEXT(versionLine(v) + kEnd);
   }
   w.GOTOP();

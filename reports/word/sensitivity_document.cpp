@@ -53,36 +53,35 @@ void WORD25(Context& context) {
   static const Section kNutrients{"N_11.4", "", text::ansi(" Mín. "), text::ansi(" Máx. "), 59, 13};
 
   documentSetUp(w, context.title);
-  data::walkSensitivity(
-      data::reportTables(), g.selectComplejo, [&](const data::SensitivityFormula& f) {
-        const data::FormulaHead& h = f.head;
-        bodyStyle(w, 10);
-        w.SENDTEXT("Complejo: " + tableText(g.auxComplejo) + end);
-        w.SENDTEXT("Empresa: " + tableText(g.auxEmpresa) + end);
-        w.SENDTEXT(kRation + pictured(h.codigo, "N4") + " " + tableText(h.nombre) + end);
-        w.SENDTEXT("Batch: " + pictured(h.batch, "N5") + " Kgs." + end + end);
+  data::walkSensitivity(context.tables(), g.selectComplejo, [&](const data::SensitivityFormula& f) {
+    const data::FormulaHead& h = f.head;
+    bodyStyle(w, 10);
+    w.SENDTEXT("Complejo: " + tableText(g.auxComplejo) + end);
+    w.SENDTEXT("Empresa: " + tableText(g.auxEmpresa) + end);
+    w.SENDTEXT(kRation + pictured(h.codigo, "N4") + " " + tableText(h.nombre) + end);
+    w.SENDTEXT("Batch: " + pictured(h.batch, "N5") + " Kgs." + end + end);
 
-        w.SETFONTSIZE(9);
-        w.SENDTEXT("Ingredientes" + end);
-        w.SETBOLD(0);
-        w.SETUNDERLINE(1);
-        w.SETFONTSIZE(7);
-        w.SENDTEXT(kIngredientHeading + end);
-        // Switched off whether or not an item follows, so the next title is never underlined.
-        w.SETUNDERLINE(0);
-        for (const data::SensitivityRow& i : f.ingredients) sendItem(w, i, kIngredients);
+    w.SETFONTSIZE(9);
+    w.SENDTEXT("Ingredientes" + end);
+    w.SETBOLD(0);
+    w.SETUNDERLINE(1);
+    w.SETFONTSIZE(7);
+    w.SENDTEXT(kIngredientHeading + end);
+    // Switched off whether or not an item follows, so the next title is never underlined.
+    w.SETUNDERLINE(0);
+    for (const data::SensitivityRow& i : f.ingredients) sendItem(w, i, kIngredients);
 
-        w.SETFONTSIZE(9);
-        w.SENDTEXT("Nutrientes" + end);
-        w.SETBOLD(0);
-        w.SETUNDERLINE(1);
-        w.SETFONTSIZE(7);
-        w.SENDTEXT(kNutrientHeading + end);
-        w.SETUNDERLINE(0);
-        for (const data::SensitivityRow& i : f.nutrients) sendItem(w, i, kNutrients);
+    w.SETFONTSIZE(9);
+    w.SENDTEXT("Nutrientes" + end);
+    w.SETBOLD(0);
+    w.SETUNDERLINE(1);
+    w.SETFONTSIZE(7);
+    w.SENDTEXT(kNutrientHeading + end);
+    w.SETUNDERLINE(0);
+    for (const data::SensitivityRow& i : f.nutrients) sendItem(w, i, kNutrients);
 
-        w.NEWPAGE();
-      });
+    w.NEWPAGE();
+  });
 
   w.GOTOP();
   if (context.display) context.display();

@@ -31,7 +31,7 @@ void WORD21(Context& context) {
   options.nutrients = true;
   options.dryMatter = true;
   data::walkSolution(
-      data::reportTables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
+      context.tables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
         bodyStyle(w, 10);
         openingLines(w, g.auxComplejo, g.auxEmpresa);
         w.SENDTEXT(line(rationLine(f.codigo, f.nombre, context.day)));

@@ -2,7 +2,6 @@
 // ingredient's consumption, cost and price now and before, as fixed-width text.
 #include <string>
 
-#include "app/report_number.h"
 #include "platform/text/cp1252.h"
 #include "reports/data/report_tables.h"
 #include "reports/data/usage_change.h"
@@ -63,7 +62,7 @@ void WORD29(Context& c) {
   openingLines(w, c.globals.auxComplejo, c.globals.auxEmpresa);
   w.SENDTEXT(kEnd);
 
-  const data::UsageChange u = data::loadUsageChange(data::reportTables(), app::velmIniPath());
+  const data::UsageChange u = data::loadUsageChange(c.tables(), c.velmIni);
 
   w.SETFONTSIZE(8);
   w.SETUNDERLINE(1);

@@ -56,7 +56,7 @@ void WORD32(Context& c) {
   openingLines(w, c.globals.auxComplejo, c.globals.auxEmpresa);
   w.SENDTEXT(kEnd);
 
-  const data::WeightedCost d = data::loadWeightedCost(data::reportTables());
+  const data::WeightedCost d = data::loadWeightedCost(c.tables());
 
   w.SETFONTSIZE(9);
   w.SETBOLD(1);

@@ -42,7 +42,7 @@ TEST_F(IngredientCostsTest, RowsOfTheComplexInCodeOrderWithLabelsAndUnits) {
   testing::TestTables t;
   const std::vector<IngredientCost> rows = loadIngredientCosts(t.view(), 1, [&](int n) {
     ++asked;
-    return readTipoIng(n);
+    return readTipoIng("velm.ini", n);
   });
   const struct {
     std::int16_t code;
@@ -84,9 +84,10 @@ TEST_F(IngredientCostsTest, LabelsAreReadAfreshForEveryRow) {
 
 TEST_F(IngredientCostsTest, NoIniFileGivesEmptyLabels) {
   std::filesystem::remove("velm.ini");
-  EXPECT_EQ(readTipoIng(1), "");
+  EXPECT_EQ(readTipoIng("velm.ini", 1), "");
   testing::TestTables t;
-  EXPECT_TRUE(loadIngredientCosts(t.view(), 3, readTipoIng).empty());
+  EXPECT_TRUE(
+      loadIngredientCosts(t.view(), 3, [](int n) { return readTipoIng("velm.ini", n); }).empty());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(NutrientSourcesTest, SelectnutChoosesOneNutrientOrAllInCodeOrder) {
     } else {
       testing::writeIni({});
     }
-    const std::int16_t select = readSelectNutriente();
+    const std::int16_t select = readSelectNutriente("velm.ini");
     EXPECT_EQ(select, c.stored);
     std::vector<std::int16_t> codes;
     for (const NutrientSources& n : load(1, select)) codes.push_back(n.code);

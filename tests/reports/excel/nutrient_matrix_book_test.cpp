@@ -109,7 +109,7 @@ class NutrientMatrixBookTest : public ::testing::Test {
         << "[parametros]\r\nreporte=92\r\nplanilla=" << name << "\r\n";
   }
   void exportMatrix() { exportNutrientMatrix(*excel, matrixTables(), 1); }
-  bool import92() { return importNutrientMatrix(*excel, matrixTables(), 1); }
+  bool import92() { return importNutrientMatrix(*excel, matrixTables(), 1, "velm.ini"); }
   bool import93() { return importMatrixWorkbook(*excel, matrixTables(), 1); }
   std::vector<std::string> shown() const {
     std::vector<std::string> out;

@@ -109,7 +109,7 @@ TEST(RandomDataTest, SolutionWorkbookSurvivesAnyTableContents) {
     data::ReportGlobals globals;
     globals.selectComplejo = 1;
     for (auto& option : globals.parSol) option = static_cast<std::uint8_t>(r.between(0, 1));
-    Context context{excel, globals, nullptr, 1};
+    Context context{excel, globals, nullptr, 1, data::reportTables, "velm.ini"};
     EXCEL1(context);
     std::ostringstream log;
     EXPECT_TRUE(ole::persistAllServers(log)) << log.str();

@@ -84,7 +84,7 @@ ReportRun runReport(std::uint8_t number, bool through) {
   globals.parSol.fill(1);
   ole::OleControl& control = ole::oleControl(&window, 2);
   control.clearTranscript();
-  Context context{excel, globals, nullptr, number};
+  Context context{excel, globals, nullptr, number, data::reportTables, "velm.ini"};
   excelRoutine(number)(context);
   out.calls = ole::describe(control.transcript());
   // The file's own date differs from run to run; what the report put in it may not.

@@ -59,7 +59,8 @@ class WorkbookFixture : public ::testing::Test {
 
   // What `routine` sent, run for report number `informe`.
   std::vector<std::string> run(Routine routine, std::uint8_t informe = 0) {
-    Context context{excel, globals, [this] { ++displays; }, informe};
+    Context context{excel,     globals, [this] { ++displays; }, informe, data::reportTables,
+                    "velm.ini"};
     routine(context);
     return asked(control().transcript());
   }

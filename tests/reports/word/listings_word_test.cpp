@@ -74,7 +74,8 @@ class ListingDocumentTest : public ::testing::Test {
     EXPECT_NE(routine, nullptr) << int(informe);
     if (!routine) return {};
     const CatalogueEntry* entry = findReport(Side::word, informe);
-    Context context{word, globals, [this] { ++displays; }, 81000, informe, entry->title};
+    Context context{word,    globals,      [this] { ++displays; }, 81000,
+                    informe, entry->title, data::reportTables,     "velm.ini"};
     routine(context);
     const Calls all = ole::describe(ole::oleControl(&window, 2).transcript());
     const auto from = std::find_if(all.begin(), all.end(), [](const std::string& s) {

@@ -113,7 +113,8 @@ class Word1Test : public ::testing::Test {
   bool run(std::uint8_t informe) {
     const CatalogueEntry* entry = findReport(Side::word, informe);
     if (!entry || !entry->wordRoutine) return false;
-    Context context{word_, globals_, [this] { ++displays_; }, kDay, informe, entry->title};
+    Context context{word_,   globals_,     [this] { ++displays_; }, kDay,
+                    informe, entry->title, data::reportTables,      "velm.ini"};
     entry->wordRoutine(context);
     return true;
   }
