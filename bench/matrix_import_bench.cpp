@@ -14,7 +14,7 @@
 #include "platform/ole/container.h"
 #include "platform/sheet/excel_server.h"
 #include "platform/text/number.h"
-#include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/nutrient_matrix_transfers.h"
 #include "tables/objects.h"
 #include "tools/data_set.h"
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "platform/classlib/file_manager.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 
 namespace reports::data {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "office/msword.h"
-#include "reports/data/ingredient_costs.h"
+#include "reports/data/ingredient_cost_list.h"
+#include "reports/data/ingredient_nutrients.h"
 #include "reports/data/nutrient_sources.h"
-#include "reports/data/tagged_ingredients.h"
 
 namespace reports::word {
 

@@ -17,7 +17,7 @@
 #include "platform/classlib/error_class.h"
 #include "platform/files/table_file.h"
 #include "platform/text/cp1252.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 #include "tables/layouts.h"
 #include "tables/objects.h"
 #include "tables/table_fields.h"

@@ -14,7 +14,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/stop.h"
-#include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/nutrient_matrix_transfers.h"
 #include "tables/objects.h"
 #include "tests/platform/classlib/temp_folder.h"
 #include "tests/reports/data/matrix_fixture.h"
@@ -56,7 +56,7 @@ demo::DataSet matrixData() {
   return d;
 }
 
-class NutrientMatrixBookTest : public ::testing::Test {
+class NutrientMatrixTransfersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
@@ -129,7 +129,7 @@ class NutrientMatrixBookTest : public ::testing::Test {
   std::shared_ptr<ui::RecordingScreen> screen;
 };
 
-TEST_F(NutrientMatrixBookTest, ExportWritesCodesNamesColumnsAndLiveFormulas) {
+TEST_F(NutrientMatrixTransfersTest, ExportWritesCodesNamesColumnsAndLiveFormulas) {
   exportMatrix();
   EXPECT_EQ(cell(1, 1), "MATRIZ NUTRICIONAL");
   EXPECT_EQ(cell(5, 1), "1");
@@ -164,7 +164,7 @@ TEST_F(NutrientMatrixBookTest, ExportWritesCodesNamesColumnsAndLiveFormulas) {
   EXPECT_TRUE(sink->messages().empty());
 }
 
-TEST_F(NutrientMatrixBookTest, ExportedWorkbookReadBackStoresTheComputedValuesOnly) {
+TEST_F(NutrientMatrixTransfersTest, ExportedWorkbookReadBackStoresTheComputedValuesOnly) {
   exportMatrix();
   saveAs("matriz.xlsx");
   restartExcel();
@@ -187,7 +187,7 @@ TEST_F(NutrientMatrixBookTest, ExportedWorkbookReadBackStoresTheComputedValuesOn
   }
 }
 
-TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
+TEST_F(NutrientMatrixTransfersTest, EditedWorkbookGivesExactlyTheExpectedTables) {
   exportMatrix();
   office::MSEXCELCLASS& x = *excel;
   x.ASSIGN(9, 2, "Calcio");  // new nutrient 5
@@ -235,7 +235,7 @@ TEST_F(NutrientMatrixBookTest, EditedWorkbookGivesExactlyTheExpectedTables) {
   }
 }
 
-TEST_F(NutrientMatrixBookTest, AMissingWorkbookLeavesEveryTableAsItWas) {
+TEST_F(NutrientMatrixTransfersTest, AMissingWorkbookLeavesEveryTableAsItWas) {
   const auto before = matrix_test::tableFiles();
   for (const char* name : {"nada.xlsx", ""}) {
     sink->clear();
@@ -275,7 +275,7 @@ void writeMatrizcl(office::MSEXCELCLASS& x) {
   x.ASSIGN(6, 3, "1.5");
 }
 
-TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce) {
+TEST_F(NutrientMatrixTransfersTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce) {
   writeMatrizcl(*excel);
   saveAsXlsNamed("matrizcl.xls");
   restartExcel();
@@ -313,7 +313,7 @@ TEST_F(NutrientMatrixBookTest, MatrixWorkbookAddsNutrientsThenNewIngredientsOnce
   EXPECT_EQ(matrix_test::ingredients(), ingredients);
 }
 
-TEST_F(NutrientMatrixBookTest, AbortInTheStopBoxKeepsTheNutrientsOnly) {
+TEST_F(NutrientMatrixTransfersTest, AbortInTheStopBoxKeepsTheNutrientsOnly) {
   writeMatrizcl(*excel);
   saveAsXlsNamed("matrizcl.xls");
   restartExcel();

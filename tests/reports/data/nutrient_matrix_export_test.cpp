@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 #include "tests/reports/data/matrix_fixture.h"
 
 namespace reports::data {
@@ -43,11 +43,11 @@ demo::DataSet fixture() {
   return d;
 }
 
-class NutrientMatrixTest : public MatrixTest {};
+class NutrientMatrixExportTest : public MatrixTest {};
 
-TEST_F(NutrientMatrixTest, ListsTheNamesAndEveryIngredientColumnInCodeOrder) {
+TEST_F(NutrientMatrixExportTest, ListsTheNamesAndEveryIngredientColumnInCodeOrder) {
   write(fixture());
-  const NutrientMatrix m = loadNutrientMatrix(matrixTables(), 1);
+  const NutrientMatrixExport m = loadNutrientMatrixExport(matrixTables(), 1);
   ASSERT_EQ(m.names.size(), 300u);
   EXPECT_EQ(m.names[0], text::fixed(text::ansi("Proteína"), 25));
   EXPECT_EQ(m.names[3], text::fixed(text::ansi("Sin fórmula"), 25));
@@ -76,11 +76,11 @@ TEST_F(NutrientMatrixTest, ListsTheNamesAndEveryIngredientColumnInCodeOrder) {
   ASSERT_EQ(m.columns[1].contents.size(), 1u);
 }
 
-TEST_F(NutrientMatrixTest, AComplexWithoutIngredientsHasNamesOnly) {
+TEST_F(NutrientMatrixExportTest, AComplexWithoutIngredientsHasNamesOnly) {
   demo::DataSet d = fixture();
   d.complexes.push_back({3, "Tres", "Empresa", 1000});
   write(d);
-  const NutrientMatrix m = loadNutrientMatrix(matrixTables(), 3);
+  const NutrientMatrixExport m = loadNutrientMatrixExport(matrixTables(), 3);
   EXPECT_TRUE(m.columns.empty());
   EXPECT_TRUE(m.names[1].has_value());
 }

@@ -1,9 +1,9 @@
 // Report 91: the complex's nutrient matrix in a new workbook, one row per nutrient code and one
 // column per ingredient, with the computed contents as live formulas over the same column.
 #include "reports/data/matrix_text.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 #include "reports/excel/conventions.h"
-#include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/nutrient_matrix_transfers.h"
 #include "reports/excel/routines.h"
 
 namespace reports::excel {
@@ -22,7 +22,7 @@ void exportNutrientMatrix(office::MSEXCELCLASS& x, const data::ReportTables& tab
                           std::int16_t complex) {
   x.CREATEFILE();
   x.ASSIGN(1, 1, "MATRIZ NUTRICIONAL");
-  const data::NutrientMatrix m = data::loadNutrientMatrix(tables, complex);
+  const data::NutrientMatrixExport m = data::loadNutrientMatrixExport(tables, complex);
   for (std::int32_t k = 1; k <= data::kMatrixNutrients; ++k) {
     const std::int32_t row = k + kFirstRow - 1;
     x.ASSIGNWITHFORMAT(row, 1, cellNumber(k), kCode);

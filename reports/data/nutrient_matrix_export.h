@@ -30,13 +30,13 @@ struct MatrixColumn {
   std::vector<MatrixContent> contents;  // in nutrient-code order
 };
 
-struct NutrientMatrix {
+struct NutrientMatrixExport {
   // Index k - 1: the name of nutrient code k (all 25 characters), nullopt where NUTRIENTES has
   // no such code.
   std::vector<std::optional<std::string>> names;
   std::vector<MatrixColumn> columns;
 };
 
-NutrientMatrix loadNutrientMatrix(const ReportTables& tables, std::int16_t complex);
+NutrientMatrixExport loadNutrientMatrixExport(const ReportTables& tables, std::int16_t complex);
 
 }  // namespace reports::data

@@ -2,7 +2,7 @@
 // fixed-width text lines under an underlined heading.
 #include <string>
 
-#include "reports/data/ingredient_costs.h"
+#include "reports/data/ingredient_cost_list.h"
 #include "reports/data/report_tables.h"
 #include "reports/data/velm_keys.h"
 #include "reports/word/context.h"

@@ -4,7 +4,7 @@
 
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
-#include "reports/data/ingredient_costs.h"
+#include "reports/data/ingredient_cost_list.h"
 #include "reports/data/report_tables.h"
 #include "reports/data/velm_keys.h"
 #include "reports/excel/context.h"

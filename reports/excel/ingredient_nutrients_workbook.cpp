@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/text/number.h"
+#include "reports/data/ingredient_nutrients.h"
 #include "reports/data/report_tables.h"
-#include "reports/data/tagged_ingredients.h"
 #include "reports/excel/context.h"
 #include "reports/excel/conventions.h"
 #include "reports/excel/routines.h"

@@ -7,7 +7,7 @@
 #include "platform/ui/stop.h"
 #include "reports/data/matrix_import.h"
 #include "reports/data/matrix_text.h"
-#include "reports/excel/nutrient_matrix_book.h"
+#include "reports/excel/nutrient_matrix_transfers.h"
 #include "reports/excel/routines.h"
 #include "reports/excel/workbook_cells.h"
 

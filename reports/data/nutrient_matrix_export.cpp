@@ -1,4 +1,4 @@
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 
 #include <map>
 
@@ -25,12 +25,12 @@ class Loader {
  public:
   Loader(const ReportTables& t, std::int16_t complex) : t_(t), complex_(complex) {}
 
-  NutrientMatrix run() {
+  NutrientMatrixExport run() {
     for (FileManager* m :
          {&t_.nutrientes.manager(), &t_.ingredientes.manager(), &t_.ingNut.manager()}) {
       m->useFile(classlib::kUseForWork);
     }
-    NutrientMatrix matrix;
+    NutrientMatrixExport matrix;
     matrix.names.resize(kMatrixNutrients);
     for (int k = 1; k <= kMatrixNutrients; ++k) {
       if (fetchNutrient(static_cast<std::int16_t>(k))) {
@@ -111,7 +111,7 @@ class Loader {
 
 }  // namespace
 
-NutrientMatrix loadNutrientMatrix(const ReportTables& tables, std::int16_t complex) {
+NutrientMatrixExport loadNutrientMatrixExport(const ReportTables& tables, std::int16_t complex) {
   return Loader(tables, complex).run();
 }
 

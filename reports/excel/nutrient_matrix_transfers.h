@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "office/msexcel.h"
-#include "reports/data/nutrient_matrix.h"
+#include "reports/data/nutrient_matrix_export.h"
 
 namespace reports::excel {
 

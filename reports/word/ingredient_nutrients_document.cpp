@@ -2,8 +2,8 @@
 // values two to a line, as fixed-width text.
 #include <string>
 
+#include "reports/data/ingredient_nutrients.h"
 #include "reports/data/report_tables.h"
-#include "reports/data/tagged_ingredients.h"
 #include "reports/word/context.h"
 #include "reports/word/conventions.h"
 #include "reports/word/listing_lines.h"

@@ -1,4 +1,4 @@
-#include "reports/data/ingredient_costs.h"
+#include "reports/data/ingredient_cost_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/data/tagged_ingredients.h"
+#include "reports/data/ingredient_nutrients.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "reports/data/ingredient_costs.h"
+#include "reports/data/ingredient_cost_list.h"
 
 #include "platform/classlib/key_range_scan.h"
 #include "reports/data/lookups.h"
