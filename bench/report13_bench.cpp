@@ -16,7 +16,7 @@
 #include "platform/sheet/book_io.h"
 #include "platform/sheet/excel_server.h"
 #include "platform/text/cp1252.h"
-#include "reports/data/matrix_view.h"
+#include "reports/data/nutrient_matrix.h"
 #include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "reports/excel/routines.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/text/number.h"
-#include "reports/data/matrix_view.h"
+#include "reports/data/nutrient_matrix.h"
 #include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "reports/excel/conventions.h"

@@ -1,4 +1,4 @@
-#include "reports/data/matrix_view.h"
+#include "reports/data/nutrient_matrix.h"
 
 #include <gtest/gtest.h>
 
