@@ -40,7 +40,7 @@ IngredientRow ingredientRow(tables::F_I::ConstRecord fi, tables::ING::ConstRecor
   row.maxSens = F_I::MAX_SENS.get(fi);
   row.minimo = F_I::MINIMO.get(fi);
   row.maximo = F_I::MAXIMO.get(fi);
-  row.ahorroMax = F_I::AHORROMAX.get(fi);
+  row.limitCost = -F_I::AHORROMAX.get(fi);
   row.kilos = batch * row.solucion / 100;
   row.costoTn = row.solucion * 10 * row.precio;
   return row;
@@ -191,7 +191,7 @@ class Walk {
       row.solucion = F_N::SOLUCION.get(fn);
       row.minimo = F_N::MINIMO.get(fn);
       row.maximo = F_N::MAXIMO.get(fn);
-      row.ahorroMax = F_N::AHORROMAX.get(fn);
+      row.requirementCost = -F_N::AHORROMAX.get(fn);
       b.nutrients.push_back(std::move(row));
     });
   }

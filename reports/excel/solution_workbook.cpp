@@ -122,7 +122,7 @@ void EXCEL1(Context& context) {
               centred(r, 9, line.minimo, kPercent);
               centred(r, 10, line.maximo, kPercent);
             }
-            if (g.option(kAnalisisLimites)) centred(r, 11, -line.ahorroMax, kLimitCost);
+            if (g.option(kAnalisisLimites)) centred(r, 11, line.limitCost, kLimitCost);
             if (g.option(kKilos)) centred(r, 4, line.kilos, kPercent);
             centred(r, 1, line.code, kCode);
             x.ASSIGN(r, 2, cellText(line.name));
@@ -161,7 +161,7 @@ void EXCEL1(Context& context) {
             plain(r, 20, nut.solucion, kNutrientValue);
             plain(r, 22, nut.minimo, kNutrientLimit);
             plain(r, 23, nut.maximo, kNutrientLimit);
-            plain(r, 24, -nut.ahorroMax, kMoney);
+            plain(r, 24, nut.requirementCost, kMoney);
           }
           x.AUTOFORMAT("R" + n(H - 1) + ":X" + n(rc[3]), 11);
         }
