@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/data/report_tables.h"
+#include "reports/data/formula_scan.h"
 
 namespace reports::data {
 
@@ -69,13 +69,8 @@ struct UsedTotals {
   double costoTn = 0;  // sum of SOLUCION * 10 * PRECIO
 };
 
-struct SolutionBlock {
-  std::int16_t complejo = 0;  // FOR:COMPLEJO
-  std::int16_t codigo = 0;    // FOR:CODIGO
-  std::string nombre;         // FOR:NOMBRE, all 35 characters
-  std::int16_t batch = 0;     // FOR:BATCH
-  double base = 0;            // FOR:BASE
-  double produccion = 0;      // FOR:PRODUCCION
+// The formula's heading, then what is printed under it.
+struct SolutionBlock : FormulaHead {
   // The lines of the pass that starts at the sort text "99999", in the sort key's order (sort
   // text descending, SOLUCION descending, ingredient code): used and rejected ones mixed.
   std::vector<IngredientRow> lines;
