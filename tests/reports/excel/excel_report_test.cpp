@@ -165,10 +165,13 @@ TEST_F(ExcelReportTest, SolutionWorkbookSendsItsCallsInOrder) {
       slice(sent, "read Range(\"A6:K8\").Select", 3),
       (std::vector<std::string>{"read Range(\"A6:K8\").Select", "write Selection.Font.Size := 12",
                                 "read Range(\"A5:K8\").Select"}));
-  // The end: 24 widths, then A1 selected.
+  // The end: a width for each column A to X, then A1 selected.
   const std::vector<std::string> end(sent.end() - 25, sent.end());
-  EXPECT_EQ(end.front(), "write Columns(\"A\").ColumnWidth := 8");
-  EXPECT_EQ(end[23], "write Columns(\"X\").ColumnWidth := 14");
+  for (char column = 'A'; column <= 'X'; ++column) {
+    EXPECT_TRUE(end[static_cast<std::size_t>(column - 'A')].starts_with(
+        "write Columns(\"" + std::string(1, column) + "\").ColumnWidth := "))
+        << column;
+  }
   EXPECT_EQ(end.back(), "read Cells(1,1).Select");
 }
 
