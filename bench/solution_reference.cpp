@@ -88,7 +88,7 @@ void writeSolutionReference(lxw_workbook* wb,
         number(r, 8, l.maxSens, money);
         number(r, 9, l.minimo, pct);
         number(r, 10, l.maximo, pct);
-        number(r, 11, -l.ahorroMax, limit);
+        number(r, 11, l.limitCost, limit);
         sumC += l.solucion, sumD += l.kilos, sumF += l.costoTn;
       } else {
         const int r = ++rejected;
@@ -110,7 +110,7 @@ void writeSolutionReference(lxw_workbook* wb,
       text(r, 21, n.unit);
       number(r, 22, n.minimo, nutLimit);
       number(r, 23, n.maximo, nutLimit);
-      number(r, 24, -n.ahorroMax, plainMoney);
+      number(r, 24, n.requirementCost, plainMoney);
     }
     std::stable_sort(cells.begin(), cells.end(), [](const RefCell& a, const RefCell& b) {
       return std::tie(a.row, a.col) < std::tie(b.row, b.col);

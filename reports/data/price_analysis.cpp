@@ -13,10 +13,11 @@ namespace ING = tables::ING;
 
 void walkPriceAnalysis(const ReportTables& t, std::int16_t complex,
                        const std::function<void(const PriceFormula&)>& each) {
+  FormulaLookups lookups(t, complex);
   forEachSelectedFormula(t, complex, [&](const FormulaHead& head) {
     PriceFormula formula;
     formula.head = head;
-    forEachFormulaIngredient(t, complex, head,
+    forEachFormulaIngredient(lookups, head, LineOrder::ingredient,
                              [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
                                if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0)
                                  return;

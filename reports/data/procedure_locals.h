@@ -1,6 +1,6 @@
 #pragma once
 // What the Excel and Word report procedures share of their locals: the program's globals as
-// the routines read them, the report options by name, and the block of LONG counters.
+// the routines read them and the report options by name.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -33,20 +33,6 @@ struct ReportGlobals {
   bool option(ReportOption o) const {
     return parSol.at(static_cast<std::size_t>(static_cast<int>(o) - 1)) != 0;
   }
-};
-
-// LONG counters numbered from 1, as the report routines name them.
-template <int Count>
-class RowCounters {
- public:
-  static constexpr int kCount = Count;
-  std::int32_t& operator[](int element) { return v_.at(static_cast<std::size_t>(element - 1)); }
-  std::int32_t operator[](int element) const {
-    return v_.at(static_cast<std::size_t>(element - 1));
-  }
-
- private:
-  std::array<std::int32_t, kCount> v_{};
 };
 
 }  // namespace reports::data

@@ -71,10 +71,11 @@ bool bindsAtMinimum(double minimo, double ilimitado) {
 
 void walkSensitivity(const ReportTables& t, std::int16_t complex,
                      const std::function<void(const SensitivityFormula&)>& each) {
+  FormulaLookups lookups(t, complex);
   forEachSelectedFormula(t, complex, [&](const FormulaHead& head) {
     SensitivityFormula formula;
     formula.head = head;
-    forEachFormulaIngredient(t, complex, head,
+    forEachFormulaIngredient(lookups, head, LineOrder::ingredient,
                              [&](tables::F_I::ConstRecord fi, tables::ING::ConstRecord ing) {
                                if (F_I::ACTIVO.get(fi) == 0 || ING::DISPONIBLE.get(ing) == 0)
                                  return;
@@ -86,7 +87,7 @@ void walkSensitivity(const ReportTables& t, std::int16_t complex,
                                formula.ingredients.push_back(std::move(row));
                              });
     forEachFormulaNutrient(
-        t, head,
+        lookups, head,
         [](tables::F_N::ConstRecord fn) { return !runtime::realEqual(F_N::AHORROMAX.get(fn), 0); },
         [&](tables::F_N::ConstRecord fn, tables::NUT::ConstRecord nut) {
           SensitivityRow row = figures<NutrientFields>(fn);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "reports/data/report_tables.h"
+#include "reports/data/formula_scan.h"
 
 namespace reports::data {
 
@@ -31,7 +31,7 @@ struct IngredientRow {
   double maxSens = 0;     // F_I:MAX_SENS
   double minimo = 0;      // F_I:MINIMO
   double maximo = 0;      // F_I:MAXIMO
-  double ahorroMax = 0;   // F_I:AHORROMAX (printed with its sign turned)
+  double limitCost = 0;   // F_I:AHORROMAX with its sign turned, as printed
   double kilos = 0;       // kilograms in one batch: FOR:BATCH * SOLUCION / 100
   double costoTn = 0;     // cost per tonne: SOLUCION * 10 * PRECIO
 
@@ -42,13 +42,13 @@ struct IngredientRow {
 // A nutrient of the formula; a nutrient missing from NUTRIENTES keeps its code and has a blank
 // name and unit.
 struct NutrientRow {
-  std::int16_t code = 0;  // NUT:CODIGO
-  std::string name;       // NUT:NOMBRE, 25 characters
-  std::string unit;       // NUT:EXPRESADO, 5 characters
-  double solucion = 0;    // F_N:SOLUCION
-  double minimo = 0;      // F_N:MINIMO
-  double maximo = 0;      // F_N:MAXIMO
-  double ahorroMax = 0;   // F_N:AHORROMAX
+  std::int16_t code = 0;       // NUT:CODIGO
+  std::string name;            // NUT:NOMBRE, 25 characters
+  std::string unit;            // NUT:EXPRESADO, 5 characters
+  double solucion = 0;         // F_N:SOLUCION
+  double minimo = 0;           // F_N:MINIMO
+  double maximo = 0;           // F_N:MAXIMO
+  double requirementCost = 0;  // F_N:AHORROMAX with its sign turned, as printed
 };
 
 // Sums over every ingredient line of the formula, whatever its state, and the dry-matter
@@ -69,13 +69,8 @@ struct UsedTotals {
   double costoTn = 0;  // sum of SOLUCION * 10 * PRECIO
 };
 
-struct SolutionBlock {
-  std::int16_t complejo = 0;  // FOR:COMPLEJO
-  std::int16_t codigo = 0;    // FOR:CODIGO
-  std::string nombre;         // FOR:NOMBRE, all 35 characters
-  std::int16_t batch = 0;     // FOR:BATCH
-  double base = 0;            // FOR:BASE
-  double produccion = 0;      // FOR:PRODUCCION
+// The formula's heading, then what is printed under it.
+struct SolutionBlock : FormulaHead {
   // The lines of the pass that starts at the sort text "99999", in the sort key's order (sort
   // text descending, SOLUCION descending, ingredient code): used and rejected ones mixed.
   std::vector<IngredientRow> lines;

@@ -51,7 +51,6 @@ void figureRow(office::MSEXCELCLASS& x, std::int32_t row, const data::GroupedRow
 
 void EXCEL11(Context& c) {
   office::MSEXCELCLASS& x = c.excel;
-  data::RowCounters<13> rc;
 
   x.CREATEFILE();
   const data::GroupedSolutions g = data::loadGroupedSolutions(c.tables(), c.globals.selectComplejo);
@@ -61,10 +60,10 @@ void EXCEL11(Context& c) {
 
   blockTitle(x, 7, "Ingredientes");
   columnHeadings(x, 8, g.firstNames);
-  rc[1] = 8;
-  for (const data::GroupedRow& row : g.ingredients) figureRow(x, ++rc[1], row, "###,##0.000");
+  std::int32_t last = 8;  // the last row written, the headings first
+  for (const data::GroupedRow& row : g.ingredients) figureRow(x, ++last, row, "###,##0.000");
 
-  const std::int32_t R = rc[1];
+  const std::int32_t R = last;
   const std::int32_t T = R + 1;
   for (std::size_t i = 0; i < std::size(kFigureColumns); ++i) {
     const std::string L = kFigureColumns[i];
@@ -87,16 +86,14 @@ void EXCEL11(Context& c) {
   }
   x.AUTOFORMAT("A7:H" + n(T), 10);
 
-  rc[1] += 5;
-  rc[6] = rc[1];
-  const std::int32_t N = rc[6];
+  const std::int32_t N = last + 5;
   blockTitle(x, N, "Nutrientes");
-  rc[1] = N + 1;
-  columnHeadings(x, rc[1], g.lastNames);
+  last = N + 1;
+  columnHeadings(x, last, g.lastNames);
   for (const data::GroupedRow& row : g.nutrients) {
-    figureRow(x, ++rc[1], row, "###,###,##0.0000");
+    figureRow(x, ++last, row, "###,###,##0.0000");
   }
-  x.AUTOFORMAT("A" + n(N) + ":H" + n(rc[1]), 10);
+  x.AUTOFORMAT("A" + n(N) + ":H" + n(last), 10);
 
   setColumnWidths(
       x, {{"A", 6}, {"B", 20}, {"C", 20}, {"D", 20}, {"E", 20}, {"F", 20}, {"G", 20}, {"H", 12}});

@@ -14,7 +14,6 @@ namespace reports::excel {
 
 void EXCEL10(Context& c) {
   office::MSEXCELCLASS& x = c.excel;
-  data::RowCounters<13> rc;
 
   x.CREATEFILE();
   x.ASSIGN(1, 1, "COSTEO DE RACIONES");
@@ -30,9 +29,9 @@ void EXCEL10(Context& c) {
   x.ASSIGN("F7", text::ansi("Costo Histórico"));
   x.ASSIGN("G7", text::ansi("Costo Reposición"));
 
-  rc[1] = 7;
+  std::int32_t last = 7;  // the last row written, the headings first
   for (const data::RationVersion& v : data::loadRationCosting(c.tables())) {
-    const std::int32_t row = ++rc[1];
+    const std::int32_t row = ++last;
     x.ASSIGNWITHFORMAT(row, 3, cellNumber(v.ration), "###0");
     x.ASSIGN(row, 1, cellText(runtime::format(v.date, "D5")));
     x.ASSIGN(row, 4, cellText(v.name));
@@ -41,7 +40,7 @@ void EXCEL10(Context& c) {
     x.ASSIGNWITHFORMAT(row, 6, cellNumber(v.historicCost), "$##,###,##0.00");
     x.ASSIGNWITHFORMAT(row, 7, cellNumber(v.replacementCost), "$##,###,##0.00");
   }
-  x.AUTOFORMAT("A7:G" + text::numberText(std::int64_t{rc[1]}), 11);
+  x.AUTOFORMAT("A7:G" + text::numberText(std::int64_t{last}), 11);
 
   setColumnWidths(x, {{"B", 3}, {"A", 9}, {"C", 6}, {"D", 25}, {"E", 12}, {"F", 18}, {"G", 18}});
   x.SELECT(1, 1);

@@ -34,12 +34,17 @@ std::string n(std::int64_t v) {
   return text::numberText(v);
 }
 
+// The last row written of each of a block's three tables, side by side under one heading.
+struct TableRows {
+  std::int32_t used;       // the ingredients used, columns A to K
+  std::int32_t rejected;   // the rejected ingredients, columns M to P
+  std::int32_t nutrients;  // the nutrient requirements, columns R to X
+};
+
 }  // namespace
 
 void EXCEL1(Context& context) {
   office::MSEXCELCLASS& x = context.excel;
-  data::RowCounters<13> ROWCOUNTERS;
-  data::RowCounters<13>& rc = ROWCOUNTERS;
   const data::ReportGlobals& g = context.globals;
 
   const auto centred = [&](std::int32_t row, std::int32_t column, double value,
@@ -52,13 +57,13 @@ void EXCEL1(Context& context) {
   };
 
   x.CREATEFILE();
-  rc[1] = 1;
+  std::int32_t top = 1;  // where the next block's heading starts
 
   data::SolutionOptions options;
   options.nutrients = g.option(kNutrientes);
   data::walkSolution(
       context.tables(), g.selectComplejo, options, [&](const data::SolutionBlock& f) {
-        const std::int32_t R = rc[1];
+        const std::int32_t R = top;
         writeFormulaHeading(x, R, {g.auxComplejo, g.auxEmpresa, f.codigo, f.nombre, f.batch}, 5,
                             true);
 
@@ -98,15 +103,12 @@ void EXCEL1(Context& context) {
         if (g.option(kAnalisisLimites)) writeHeadingCell(x, R + 5, 11, "COSTO LIM.");
 
         const std::int32_t H = R + 5;
-        rc[1] = H;
-        rc[2] = H;
-        rc[3] = H;
-        rc[4] = H - 1;
-        rc[5] = H + 1;
+        const std::int32_t firstUsed = H + 1;
+        TableRows rows{H, H, H};
 
         for (const data::IngredientRow& line : f.lines) {
           if (line.used()) {
-            const std::int32_t r = ++rc[1];
+            const std::int32_t r = ++rows.used;
             centred(r, 3, line.solucion, kPercent);
             if (g.option(kPrecios)) {
               centred(r, 5, line.precio, kMoney);
@@ -122,12 +124,12 @@ void EXCEL1(Context& context) {
               centred(r, 9, line.minimo, kPercent);
               centred(r, 10, line.maximo, kPercent);
             }
-            if (g.option(kAnalisisLimites)) centred(r, 11, -line.ahorroMax, kLimitCost);
+            if (g.option(kAnalisisLimites)) centred(r, 11, line.limitCost, kLimitCost);
             if (g.option(kKilos)) centred(r, 4, line.kilos, kPercent);
             centred(r, 1, line.code, kCode);
             x.ASSIGN(r, 2, cellText(line.name));
           } else if (g.option(kRechazados)) {
-            const std::int32_t r = ++rc[2];
+            const std::int32_t r = ++rows.rejected;
             plain(r, 15, line.precio, kMoney);
             plain(r, 16, line.minSens, kMoney);
             plain(r, 13, line.code, kCode);
@@ -135,10 +137,10 @@ void EXCEL1(Context& context) {
           }
         }
 
-        if (rc[1] >= rc[5]) {
-          const std::string first = n(rc[5]);
-          const std::string last = n(rc[1]);
-          const std::string T = n(rc[1] + 1);
+        if (rows.used >= firstUsed) {
+          const std::string first = n(firstUsed);
+          const std::string last = n(rows.used);
+          const std::string T = n(rows.used + 1);
           for (const char* column : {"F", "C", "D"}) {
             const std::string c = column;
             x.EXECFUNCTION(c + T, "@SUM(" + c + first + ":" + c + last + ")");
@@ -147,29 +149,26 @@ void EXCEL1(Context& context) {
           }
         }
 
-        x.SELECT("A" + n(H) + ":K" + n(rc[1] + 1));
+        x.SELECT("A" + n(H) + ":K" + n(rows.used + 1));
         x.SETFONTSIZE(12);
-        x.AUTOFORMAT("A" + n(H - 1) + ":K" + n(rc[1] + 1), 11);
-        if (g.option(kRechazados)) x.AUTOFORMAT("M" + n(H - 1) + ":P" + n(rc[2]), 11);
+        x.AUTOFORMAT("A" + n(H - 1) + ":K" + n(rows.used + 1), 11);
+        if (g.option(kRechazados)) x.AUTOFORMAT("M" + n(H - 1) + ":P" + n(rows.rejected), 11);
 
         if (g.option(kNutrientes)) {
           for (const data::NutrientRow& nut : f.nutrients) {
-            const std::int32_t r = ++rc[3];
+            const std::int32_t r = ++rows.nutrients;
             x.ASSIGN(r, 19, cellText(nut.name));
             x.ASSIGN(r, 21, cellText(nut.unit));
             plain(r, 18, nut.code, kCode);
             plain(r, 20, nut.solucion, kNutrientValue);
             plain(r, 22, nut.minimo, kNutrientLimit);
             plain(r, 23, nut.maximo, kNutrientLimit);
-            plain(r, 24, -nut.ahorroMax, kMoney);
+            plain(r, 24, nut.requirementCost, kMoney);
           }
-          x.AUTOFORMAT("R" + n(H - 1) + ":X" + n(rc[3]), 11);
+          x.AUTOFORMAT("R" + n(H - 1) + ":X" + n(rows.nutrients), 11);
         }
 
-        rc[1] = std::max({rc[1], rc[3], rc[2]});
-        rc[1] += 4;
-        rc[2] = rc[1];
-        rc[3] = rc[1];
+        top = std::max({rows.used, rows.nutrients, rows.rejected}) + 4;
       });
 
   setColumnWidths(

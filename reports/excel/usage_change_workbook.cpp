@@ -22,7 +22,6 @@ std::string n(std::int64_t v) {
 
 void EXCEL9(Context& c) {
   office::MSEXCELCLASS& x = c.excel;
-  data::RowCounters<13> rc;
   const auto number = [&](std::int32_t row, std::int32_t column, double value, const char* format) {
     x.ASSIGNWITHFORMAT(row, column, cellNumber(value), format);
   };
@@ -37,9 +36,9 @@ void EXCEL9(Context& c) {
                               "Prod. Actual", "Prod. Anterior"}) {
     x.ASSIGN(7, ++column, text::ansi(heading));
   }
-  rc[1] = 7;
+  std::int32_t last = 7;  // the last row written, the headings first
   for (const data::UsageRation& r : u.rations) {
-    const std::int32_t row = ++rc[1];
+    const std::int32_t row = ++last;
     number(row, 1, r.code, "###0");
     x.ASSIGN(row, 2, cellText(r.name));
     x.ASSIGN(row, 3, cellText(runtime::format(r.date, "D5") + "  " + r.version));
@@ -48,22 +47,21 @@ void EXCEL9(Context& c) {
     number(row, 6, r.prodNow, "###,###,##0");
     number(row, 7, r.prodBefore, "###,###,##0");
   }
-  x.AUTOFORMAT("A7:G" + n(rc[1]), 11);
+  x.AUTOFORMAT("A7:G" + n(last), 11);
 
   for (const data::UsageTypeBlock& block : u.types) {
-    rc[10] = block.type;
-    rc[1] += 3;
-    rc[11] = rc[1];
-    x.ASSIGN(rc[11], 1, "Cod.");
-    x.ASSIGN(rc[11], 2, cellText(block.label));
+    last += 3;
+    const std::int32_t headingRow = last;
+    x.ASSIGN(headingRow, 1, "Cod.");
+    x.ASSIGN(headingRow, 2, cellText(block.label));
     column = 2;
     for (const char* heading :
          {"Consumo Actual", "Consumo Anterir", "Diferencia", "Costo Actual", "Costo Anterior",
           "Diferencia", "Precio Actual", "Precio Anterior"}) {
-      x.ASSIGN(rc[11], ++column, heading);
+      x.ASSIGN(headingRow, ++column, heading);
     }
     for (const data::UsageIngredient& i : block.rows) {
-      const std::int32_t row = ++rc[1];
+      const std::int32_t row = ++last;
       const std::string r = n(row);
       number(row, 1, i.code, "###0");
       x.ASSIGN(row, 2, cellText(i.name));
@@ -76,7 +74,7 @@ void EXCEL9(Context& c) {
       number(row, 9, i.priceNow, "$###,##0.0000");
       number(row, 10, i.priceBefore, "$###,##0.0000");
     }
-    x.AUTOFORMAT("A" + n(rc[11]) + ":J" + n(rc[1]), 11);
+    x.AUTOFORMAT("A" + n(headingRow) + ":J" + n(last), 11);
   }
 
   setColumnWidths(x, {{"A", 6},

@@ -46,7 +46,6 @@ void totals(office::MSEXCELCLASS& x, std::int32_t row, std::int32_t first, std::
 
 void EXCEL12(Context& c) {
   office::MSEXCELCLASS& x = c.excel;
-  data::RowCounters<13> rc;
   const auto number = [&](std::int32_t row, std::int32_t column, double value, const char* format) {
     x.ASSIGNWITHFORMAT(row, column, cellNumber(value), format);
   };
@@ -58,9 +57,9 @@ void EXCEL12(Context& c) {
   x.ASSIGN(5, 1, "Reporte de Costos Ponderados");
 
   headings(x, 7, {"Cod.", "Ración", "Kg./Batch", "Tn.Prod.", "Costo/Tn.", "Costo Total"});
-  rc[1] = 7;
+  std::int32_t last = 7;  // the last row written, the headings first
   for (const data::WeightedRation& r : d.rations) {
-    const std::int32_t row = ++rc[1];
+    const std::int32_t row = ++last;
     const std::string s = n(row);
     number(row, 1, r.code, "###0");
     x.ASSIGN(row, 2, cellText(r.name));
@@ -70,15 +69,15 @@ void EXCEL12(Context& c) {
     x.EXECFUNCTION("F" + s, "=(D" + s + "*E" + s + ")");
     x.SETNUMBERFORMAT(row, 6, kTotal);
   }
-  const std::int32_t R = rc[1];
+  const std::int32_t R = last;
   totals(x, R + 1, 8, R, d.rations.empty());
   x.AUTOFORMAT("A7:F" + n(R + 1), 10);
 
   const std::int32_t h = R + 4;
-  rc[11] = h;
+  std::int32_t lastIngredient = h;
   headings(x, h, {"Cod.", "Ingrediente", "Precio/Kg.", "Toneladas", "%", "Costo Total", "% Costo"});
   for (const data::WeightedIngredient& i : d.ingredients) {
-    const std::int32_t row = ++rc[11];
+    const std::int32_t row = ++lastIngredient;
     number(row, 1, i.code, "###0");
     x.ASSIGN(row, 2, cellText(i.name));
     number(row, 3, i.priceKg, "###,###,##0.0000");
@@ -87,7 +86,7 @@ void EXCEL12(Context& c) {
     number(row, 6, i.totalCost, kTotal);
     number(row, 7, i.costPercent, kTotal);
   }
-  const std::int32_t u = rc[11] + 1;
+  const std::int32_t u = lastIngredient + 1;
   totals(x, u, h + 1, u - 1, d.ingredients.empty());
   x.AUTOFORMAT("A" + n(h) + ":G" + n(u), 10);
 

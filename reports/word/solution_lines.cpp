@@ -38,7 +38,7 @@ std::string ingredientLine(const data::IngredientRow& row) {
          pictured(row.code, "N4") + " " + tableText(row.name) + pictured(row.precio, "N$11.4B") +
          " " + pictured(row.costoTn, "N$12.3B") + " " + pictured(row.minSens, "N$12.3B") + " " +
          pictured(row.maxSens, "N$12.3B") + " " + pictured(row.minimo, "N6.3B") + " " +
-         pictured(row.maximo, "N7.3B") + " " + pictured(-row.ahorroMax, "N$12.3B");
+         pictured(row.maximo, "N7.3B") + " " + pictured(row.limitCost, "N$12.3B");
 }
 
 std::string totalsLine(double totalPercent, double totalKilos, double totalCost) {
@@ -63,7 +63,7 @@ std::string rejectedLine(const data::IngredientRow& row) {
 std::string nutrientLine(const data::NutrientRow& row) {
   return pictured(row.code, "N4") + " " + tableText(row.name) + " " + tableText(row.unit) + " " +
          pictured(row.solucion, "N12.4") + " " + pictured(row.minimo, "N12.4B") + " " +
-         pictured(row.maximo, "N12.4B") + " " + pictured(-row.ahorroMax, "N$12.3B");
+         pictured(row.maximo, "N12.4B") + " " + pictured(row.requirementCost, "N$12.3B");
 }
 
 }  // namespace reports::word

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 
 #include "platform/text/cp1252.h"
@@ -14,6 +16,9 @@
 
 #ifndef ORVEX01_PATH
 #error "the build names the orvex01 program"
+#endif
+#ifndef ORVEX_E2E_DIR
+#error "the build names the folder of the golden dumps"
 #endif
 
 namespace {
@@ -148,17 +153,28 @@ class Report1Test : public ::testing::Test {
   std::map<std::string, CellData> ours;
 };
 
-constexpr const char* kColumns[] = {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L",
-                                    "M", "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X"};
-constexpr double kWidths[] = {8, 36, 12, 12, 16, 16, 16, 16, 9, 9,  14, 4,
-                              6, 25, 10, 10, 4,  6,  25, 14, 6, 14, 14, 14};
+// The widths kept in the demo workbook's golden dump: every solution workbook gives its columns
+// those, whatever its data.
+std::map<std::string, double> goldenWidths() {
+  std::ifstream in(ORVEX_E2E_DIR "/golden/report1_demo.txt");
+  std::map<std::string, double> widths;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string kind, column;
+    double width = 0;
+    if (std::getline(fields, kind, '\t') && kind == "width" && std::getline(fields, column, '\t') &&
+        fields >> width) {
+      widths[column] = width;
+    }
+  }
+  return widths;
+}
 
 void expectWidths(const e2e::StyledBook& book) {
-  for (std::size_t i = 0; i < std::size(kColumns); ++i) {
-    SCOPED_TRACE(kColumns[i]);
-    ASSERT_TRUE(book.widths.count(kColumns[i]));
-    EXPECT_NEAR(book.widths.at(kColumns[i]), kWidths[i], 0.8);
-  }
+  static const std::map<std::string, double> golden = goldenWidths();
+  ASSERT_FALSE(golden.empty());
+  EXPECT_EQ(book.widths, golden);
 }
 
 TEST_F(Report1Test, AllOptionsOnGiveEveryTableOfTheFirstBlock) {

@@ -145,7 +145,7 @@ reports::data::IngredientRow row(std::int16_t code, const char* name, double sol
   r.maxSens = 0.25;
   r.minimo = 1;
   r.maximo = 80;
-  r.ahorroMax = 0.5;
+  r.limitCost = -0.5;
   return r;
 }
 
@@ -196,7 +196,7 @@ std::vector<DocParagraph> expectedBody(const std::array<std::uint8_t, 10>& on, s
         std::string("Especificaciones Nutricionales"),
         reports::word::nutrientHeading(),
         nutrientLine({1, fixed(ansi("Proteína cruda"), 25), "%    ", 17.25, 17, 19, 0}),
-        nutrientLine({2, fixed(ansi("Energía met."), 25), "Mcal ", 2.85, 2.8, 0, 1.25})})
+        nutrientLine({2, fixed(ansi("Energía met."), 25), "Mcal ", 2.85, 2.8, 0, -1.25})})
     p.push_back({0, t});
   p.push_back({1, ""});
   for (const std::string& t :

@@ -143,7 +143,7 @@ TEST_F(SolutionLoaderTest, IngredientPassStartsAtTheSortTextAndSkipsWhatIsNotAva
   EXPECT_DOUBLE_EQ(first.maxSens, 0.75);
   EXPECT_DOUBLE_EQ(first.minimo, 1.5);
   EXPECT_DOUBLE_EQ(first.maximo, 60);
-  EXPECT_DOUBLE_EQ(first.ahorroMax, 0.125);
+  EXPECT_DOUBLE_EQ(first.limitCost, -0.125);
   EXPECT_DOUBLE_EQ(first.kilos, 1000);
   EXPECT_DOUBLE_EQ(first.costoTn, 125);
   EXPECT_DOUBLE_EQ(first.matSeca, 81);
@@ -161,7 +161,7 @@ TEST_F(SolutionLoaderTest, NutrientsOfTheFormulaInCodeOrderWithMissingOnesBlank)
   EXPECT_EQ(b.nutrients[1].code, 2);
   EXPECT_EQ(b.nutrients[1].unit, "Mcal ");
   EXPECT_DOUBLE_EQ(b.nutrients[1].solucion, 3.25);
-  EXPECT_DOUBLE_EQ(b.nutrients[1].ahorroMax, 1.5);
+  EXPECT_DOUBLE_EQ(b.nutrients[1].requirementCost, -1.5);
   EXPECT_EQ(b.nutrients[2].code, 99);
   EXPECT_EQ(b.nutrients[2].name, std::string(25, ' '));
   EXPECT_EQ(b.nutrients[2].unit, std::string(5, ' '));

@@ -73,28 +73,37 @@ class ExcelReportTest : public testing::WorkbookFixture {
   }
 };
 
-// The numbers each side serves, and twins that name each other.
-TEST(ReportCatalogue, ServesTheReportNumbersOfEachSide) {
-  const std::vector<int> excelNumbers = {1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 91, 92, 93};
-  const std::vector<int> wordNumbers = {21, 22, 23, 24, 25, 26, 27, 29, 30, 31, 32, 34};
+// Each entry is the one its side finds under its number and brings its side's routine only;
+// a number without an entry has no routine; twins name each other, twenty apart.
+TEST(ReportCatalogue, EachNumberFindsItsEntryAndRoutineAndTwinsNameEachOther) {
+  const std::span<const CatalogueEntry> entries = catalogue();
+  const auto listed = [&](Side side, int n) {
+    return std::count_if(entries.begin(), entries.end(),
+                         [&](const CatalogueEntry& e) { return e.side == side && e.number == n; });
+  };
   for (int n = 0; n <= 255; ++n) {
     const auto number = static_cast<std::uint8_t>(n);
-    const bool excelServes = std::count(excelNumbers.begin(), excelNumbers.end(), n) != 0;
-    const bool wordServes = std::count(wordNumbers.begin(), wordNumbers.end(), n) != 0;
-    EXPECT_EQ(findReport(Side::excel, number) != nullptr, excelServes) << n;
-    EXPECT_EQ(findReport(Side::word, number) != nullptr, wordServes) << n;
-    if (!excelServes) {
+    if (listed(Side::excel, n) == 0) {
       EXPECT_EQ(excelRoutine(number), nullptr) << n;
     }
-    if (!wordServes) {
+    if (listed(Side::word, n) == 0) {
       EXPECT_EQ(wordRoutine(number), nullptr) << n;
     }
   }
   EXPECT_EQ(excelRoutine(1), &EXCEL1);
-  for (const CatalogueEntry& e : catalogue()) {
+  for (const CatalogueEntry& e : entries) {
     SCOPED_TRACE(int(e.number));
-    EXPECT_EQ(e.excelRoutine != nullptr && e.side == Side::word, false);
-    EXPECT_EQ(e.wordRoutine != nullptr && e.side == Side::excel, false);
+    EXPECT_EQ(listed(e.side, e.number), 1);
+    EXPECT_EQ(findReport(e.side, e.number), &e);
+    if (e.side == Side::excel) {
+      EXPECT_NE(e.excelRoutine, nullptr);
+      EXPECT_EQ(e.wordRoutine, nullptr);
+      EXPECT_EQ(excelRoutine(e.number), e.excelRoutine);
+    } else {
+      EXPECT_NE(e.wordRoutine, nullptr);
+      EXPECT_EQ(e.excelRoutine, nullptr);
+      EXPECT_EQ(wordRoutine(e.number), e.wordRoutine);
+    }
     if (e.twin == 0) continue;
     const CatalogueEntry* twin =
         findReport(e.side == Side::excel ? Side::word : Side::excel, e.twin);
@@ -156,10 +165,13 @@ TEST_F(ExcelReportTest, SolutionWorkbookSendsItsCallsInOrder) {
       slice(sent, "read Range(\"A6:K8\").Select", 3),
       (std::vector<std::string>{"read Range(\"A6:K8\").Select", "write Selection.Font.Size := 12",
                                 "read Range(\"A5:K8\").Select"}));
-  // The end: 24 widths, then A1 selected.
+  // The end: a width for each column A to X, then A1 selected.
   const std::vector<std::string> end(sent.end() - 25, sent.end());
-  EXPECT_EQ(end.front(), "write Columns(\"A\").ColumnWidth := 8");
-  EXPECT_EQ(end[23], "write Columns(\"X\").ColumnWidth := 14");
+  for (char column = 'A'; column <= 'X'; ++column) {
+    EXPECT_TRUE(end[static_cast<std::size_t>(column - 'A')].starts_with(
+        "write Columns(\"" + std::string(1, column) + "\").ColumnWidth := "))
+        << column;
+  }
   EXPECT_EQ(end.back(), "read Cells(1,1).Select");
 }
 

@@ -81,10 +81,13 @@ TEST_F(OutputReportsTest, RationCostingWritesTheCodeFirst) {
   const auto sent = run(EXCEL10, e2e::rationCostingOutput());
   EXPECT_EQ(cellsOfRow(sent, 8), (std::vector<std::string>{"3", "1", "4", "2", "5", "6", "7"}));
   EXPECT_EQ(autoFormats(sent), (std::vector<std::string>{"Range(\"A7:G11\").Select 11"}));
+  // The widths go B first, then A and on to G (their figures are the workbook's, checked there).
   const std::vector<std::string> widths(sent.end() - 8, sent.end() - 1);
-  EXPECT_EQ(widths.front(), "write Columns(\"B\").ColumnWidth := 3");
-  EXPECT_EQ(widths[1], "write Columns(\"A\").ColumnWidth := 9");
-  EXPECT_EQ(widths.back(), "write Columns(\"G\").ColumnWidth := 18");
+  const std::string order = "BACDEFG";
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_TRUE(widths[i].starts_with("write Columns(\"" + order.substr(i, 1) + "\").ColumnWidth"))
+        << widths[i];
+  }
   EXPECT_EQ(displays, 1);
 }
 

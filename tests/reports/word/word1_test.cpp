@@ -142,7 +142,7 @@ class Word1Test : public ::testing::Test {
     r.maxSens = 0.5;
     r.minimo = 0.5;
     r.maximo = 70;
-    r.ahorroMax = 0.125;
+    r.limitCost = -0.125;
     r.kilos = 2000 * sol / 100;
     r.costoTn = sol * 10 * precio;
     return r;
@@ -223,7 +223,7 @@ TEST_F(Word1Test, EveryFormulaGetsItsPageInOrder) {
       "Ingredientes Rechazados", rejectedHeading(),
       rejectedLine(row(4, "Harina de pescado", 0, 1.5)), "", "Especificaciones Nutricionales",
       nutrientHeading(), nutrientLine({1, fixed(ansi("Proteína"), 25), "%    ", 18.5, 18, 22, 0}),
-      nutrientLine({2, fixed(ansi("Energía"), 25), "Mcal ", 3.05, 3, 0, 1.5}),
+      nutrientLine({2, fixed(ansi("Energía"), 25), "Mcal ", 3.05, 3, 0, -1.5}),
       nutrientLine({99, std::string(25, ' '), std::string(5, ' '), 1, 0.5, 2, 0}), "\f",
       // Formula 2 has no ingredient line: empty sections, blank quotients.
       complejo, empresa, rationLine(2, fixed("Cerdos", 35), kDay), batchLine(2000), "",

@@ -24,7 +24,7 @@ data::IngredientRow ingredient() {
   r.maxSens = 0.75;
   r.minimo = 1.5;
   r.maximo = 60;
-  r.ahorroMax = 0.125;
+  r.limitCost = -0.125;
   return r;
 }
 
@@ -36,7 +36,7 @@ TEST(SolutionLines, IngredientLineFieldByField) {
   blanked.precio = blanked.minSens = blanked.maxSens = 0;
   data::IngredientRow bigger = ingredient();
   bigger.solucion = 100;
-  bigger.ahorroMax = -12345.5;
+  bigger.limitCost = 12345.5;
   bigger.kilos = 500;
   bigger.costoTn = 250;
   struct Case {
@@ -96,7 +96,7 @@ TEST(SolutionLines, HeadingTotalsRejectedAndNutrientLines) {
   rejected.name = name25("Harina de pescado");
   rejected.precio = 0;
   data::NutrientRow protein{1, name25("Proteína"), "%    ", 18.5, 18, 22, 0};
-  data::NutrientRow missing{99, std::string(25, ' '), std::string(5, ' '), 12345.5, 0, 0, 2.5};
+  data::NutrientRow missing{99, std::string(25, ' '), std::string(5, ' '), 12345.5, 0, 0, -2.5};
   struct Case {
     const char* name;
     std::string line;
