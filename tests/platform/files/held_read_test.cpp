@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -136,6 +137,25 @@ TEST_F(HeldReadTest, HeldOnlyInsideARunAndNotAfterItsEnd) {
   EXPECT_EQ(rows(held), 3);
   EXPECT_FALSE(held.held());
   EXPECT_TRUE(anotherProgramWrites());
+}
+
+TEST_F(HeldReadTest, AReadOutsideARunEndsWhatARunOfAnotherThreadLeftOnTheOpen) {
+  HeldRead held(conn_);
+  std::promise<void> began, finish;
+  std::thread reader([&] {
+    ReadRun run;
+    rows(held);
+    began.set_value();
+    finish.get_future().wait();
+  });
+  began.get_future().wait();
+  EXPECT_TRUE(held.held());
+  EXPECT_FALSE(anotherProgramWrites());
+  rows(held);
+  EXPECT_FALSE(held.held());
+  EXPECT_TRUE(anotherProgramWrites());
+  finish.set_value();
+  reader.join();
 }
 
 TEST_F(HeldReadTest, EveryReleaseLetsAWriterInAndTheNextReadHoldsAgainSeeingItsWrite) {
