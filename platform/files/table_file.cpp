@@ -13,9 +13,11 @@
 #include "platform/files/deny_writers.h"
 #include "platform/files/entry.h"
 #include "platform/files/fields.h"
+#include "platform/files/held_read.h"
 #include "platform/files/key_image.h"
 #include "platform/files/lock_file.h"
 #include "platform/files/names.h"
+#include "platform/files/read_ahead.h"
 #include "platform/files/read_run.h"
 #include "platform/files/replace.h"
 #include "platform/files/status.h"
@@ -28,13 +30,6 @@ namespace files {
 namespace {
 
 std::atomic<std::int64_t> busyWaitMs{3000};
-
-// Records fetched ahead per query in a sequential read: few at first, since most scans are
-// short ranges, more as a scan goes on. A scan on a key starts with as many as the last scan
-// on that key took, since a report reads range after range of about the same length.
-constexpr int kFirstReadAhead = 8;
-constexpr int kMaxReadAhead = 256;
-std::atomic<int> fixedReadAhead{0};
 
 Sharing sharingOf(int access) {
   const bool writes = (access & 0x0F) != 0;
@@ -61,7 +56,7 @@ int fail(int code) {
 }  // namespace
 
 void setFixedReadAhead(int records) {
-  fixedReadAhead = std::max(records, 0);
+  ReadAhead::fixSize(records);
 }
 
 void setBusyWait(std::chrono::milliseconds wait) {
@@ -71,14 +66,7 @@ std::chrono::milliseconds busyWait() {
   return std::chrono::milliseconds(busyWaitMs.load());
 }
 
-struct TableFile::Impl final : readrun::Holder {
-  // A record read ahead; its bytes live in `aheadBytes`.
-  struct Row {
-    std::int64_t id = 0;
-    std::size_t data, dataLen, memo, memoLen, image, imageLen;
-    bool memoNull = true;
-  };
-
+struct TableFile::Impl {
   Layout layout;
   std::string name;
   RecordBytes record;
@@ -103,75 +91,30 @@ struct TableFile::Impl final : readrun::Holder {
   std::string lostText;
   std::optional<std::int64_t> current;
 
-  // Sequential position: the last record read (or the start) in the current order.
-  int seqKey = -1;  // -1: physical order
-  bool seqInclusive = true;
-  std::string seqImage;
-  std::int64_t seqId = 0;
-
-  // Records read ahead from the position.
-  std::vector<Row> ahead;
-  std::size_t aheadNext = 0;
-  std::string aheadBytes;
-  bool aheadValid = false;
-  bool aheadEnd = false;
-  int aheadSize = kFirstReadAhead;
-  // Records taken by the current sequence, and by the last one on each key (physical order
-  // first).
-  int seqTaken = 0;
-  std::vector<int> lastTaken;
-  // Writes to this file by any open in this program; records read ahead before one are read
-  // again. (A write of another program is seen from the next query on, as if that program had
-  // waited for the batch to be read.)
-  WriteCount fileWrites;
-  std::uint64_t aheadGeneration = 0;
-
-  // The read transaction a run of reads holds on this open, and when it began.
-  bool readHeld = false;
-  std::chrono::steady_clock::time_point readSince;
+  ReadAhead ahead;
+  // Declared after the connection it ends its transaction on.
+  HeldRead heldRead{conn};
 
   db::Stmt insertStmt, updateStmt, fileStmt, countStmt;
   std::vector<db::Stmt> keyFromStmt, keyAfterStmt, keyGetStmt;
 
-  Impl(const Layout& l, std::string n) : layout(l), name(std::move(n)) {
+  Impl(const Layout& l, std::string n) : layout(l), name(std::move(n)), ahead(layout.keys.size()) {
     record.assign(static_cast<std::size_t>(std::max(0, layout.recordSize)), 0);
     clearRecord();
   }
 
   bool isOpen() const { return static_cast<bool>(conn); }
 
-  // Before a query: inside a run, keeps (or renews, once its slice is over) one read
-  // transaction; outside one, each query is its own transaction.
+  // A batch is a transaction of its own already.
   void beginRead() {
-    if (inStream || !isOpen()) return;
-    if (!ReadRun::active()) {
-      endRead();
-      return;
-    }
-    const auto now = std::chrono::steady_clock::now();
-    if (readHeld) {
-      if (now - readSince < readRunSlice()) return;
-      endRead();
-    }
-    if (conn.exec("BEGIN") != SQLITE_OK) return;
-    readHeld = true;
-    readSince = now;
-    readrun::hold(this);
-  }
-
-  void endRead() override {
-    if (!readHeld) return;
-    readHeld = false;
-    readrun::drop(this);
-    // Only reads ran in it, so ending it cannot fail for want of a lock.
-    if (conn.exec("COMMIT") != SQLITE_OK) conn.exec("ROLLBACK");
+    if (!inStream && isOpen()) heldRead.begin();
   }
 
   // Before a write statement: no read transaction of this thread may stand in its way (another
   // open of the same file would hold its shared lock), nor this open's own.
   void releaseForWrite() {
     ReadRun::releaseHeld();
-    endRead();
+    heldRead.endRead();
   }
   std::size_t memoWidth() const {
     return layout.memo ? static_cast<std::size_t>(std::max(0, layout.memo->width)) : 0;
@@ -205,17 +148,6 @@ struct TableFile::Impl final : readrun::Holder {
     if (layout.memo) {
       memo = memoNull ? std::string(memoWidth(), ' ') : text::fixed(storedMemo, memoWidth());
     }
-  }
-
-  void invalidateAhead() {
-    ahead.clear();
-    aheadNext = 0;
-    aheadValid = false;
-  }
-  bool aheadEmpty() const { return aheadNext >= ahead.size(); }
-  void wrote() {
-    invalidateAhead();
-    if (fileWrites) fileWrites->fetch_add(1);
   }
 
   void resetStatements() {
@@ -286,7 +218,7 @@ struct TableFile::Impl final : readrun::Holder {
     bindRow(s, imgs, present);
     const int rc = s.step();
     s.reset();
-    wrote();
+    ahead.wrote();
     if (rc != SQLITE_DONE) return writeFailed(rc);
     current = sqlite3_last_insert_rowid(conn.get());
     return done();
@@ -326,7 +258,7 @@ struct TableFile::Impl final : readrun::Holder {
     s.bind(static_cast<int>(layout.keys.size()) + 3, id);
     const int rc = s.step();
     s.reset();
-    wrote();
+    ahead.wrote();
     if (rc != SQLITE_DONE) return writeFailed(rc);
     if (sqlite3_changes(conn.get()) == 0) {
       current.reset();
@@ -384,95 +316,47 @@ struct TableFile::Impl final : readrun::Holder {
     }
   }
 
-  int fillAhead() {
-    beginRead();
-    invalidateAhead();
-    aheadBytes.clear();
-    aheadEnd = false;
-    aheadGeneration = fileWrites->load();
-    db::Stmt* s = nullptr;
-    int limitAt = 2;
-    if (seqKey < 0) {
-      if (!seqInclusive && seqId == INT64_MAX) {
-        aheadEnd = true;
-        aheadValid = true;
-        return kNoError;
-      }
-      s = &stmt(fileStmt,
-                "SELECT id, data, memo, NULL FROM rec WHERE id >= ?1 ORDER BY id LIMIT ?2");
-      if (*s) s->bind(1, seqInclusive ? seqId : seqId + 1);
-    } else {
-      const auto key = static_cast<std::size_t>(seqKey);
-      const std::string col = store::keyColumn(key);
-      const std::string head = "SELECT id, data, memo, " + col + " FROM rec WHERE ";
-      if (layout.keys[key].unique) {
-        s = seqInclusive
-                ? &keyStmt(keyFromStmt, key, head + col + " >= ?1 ORDER BY " + col + " LIMIT ?2")
-                : &keyStmt(keyAfterStmt, key, head + col + " > ?1 ORDER BY " + col + " LIMIT ?2");
-        if (*s) s->bindStatic(1, seqImage);
-      } else {
-        s = &keyStmt(keyAfterStmt, key,
-                     head + col + " IS NOT NULL AND (" + col + ", id) > (?1, ?2) ORDER BY " + col +
-                         ", id LIMIT ?3");
-        if (*s) {
-          s->bindStatic(1, seqImage);
-          s->bind(2, seqInclusive ? std::int64_t{-1} : seqId);
-        }
-        limitAt = 3;
-      }
+  // The query that reads the records after `at` in its order, its position bound; its limit is
+  // parameter `limitAt`.
+  db::Stmt& scanQuery(const ScanPosition& at, int& limitAt) {
+    limitAt = 2;
+    if (at.key < 0) {
+      db::Stmt& s = stmt(
+          fileStmt, "SELECT id, data, memo, NULL FROM rec WHERE id >= ?1 ORDER BY id LIMIT ?2");
+      if (s) s.bind(1, at.inclusive ? at.id : at.id + 1);
+      return s;
     }
-    if (!*s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
-    const int fixed = fixedReadAhead.load(std::memory_order_relaxed);
-    const int fetch = fixed > 0 ? fixed : aheadSize;
-    s->bind(limitAt, fetch);
-    int rc;
-    int n = 0;
-    auto keep = [&](std::string_view bytes, std::size_t& at, std::size_t& len) {
-      at = aheadBytes.size();
-      len = bytes.size();
-      aheadBytes.append(bytes);
-    };
-    while ((rc = s->step()) == SQLITE_ROW) {
-      Row r;
-      r.id = s->integer(0);
-      keep(s->blob(1), r.data, r.dataLen);
-      r.memoNull = s->isNull(2);
-      keep(s->blob(2), r.memo, r.memoLen);
-      keep(s->blob(3), r.image, r.imageLen);
-      ahead.push_back(r);
-      ++n;
+    const auto key = static_cast<std::size_t>(at.key);
+    const std::string col = store::keyColumn(key);
+    const std::string head = "SELECT id, data, memo, " + col + " FROM rec WHERE ";
+    if (layout.keys[key].unique) {
+      db::Stmt& s =
+          at.inclusive
+              ? keyStmt(keyFromStmt, key, head + col + " >= ?1 ORDER BY " + col + " LIMIT ?2")
+              : keyStmt(keyAfterStmt, key, head + col + " > ?1 ORDER BY " + col + " LIMIT ?2");
+      if (s) s.bindStatic(1, at.image);
+      return s;
     }
-    s->reset();
-    if (rc != SQLITE_DONE) {
-      invalidateAhead();
-      return db::fail(conn.get(), rc);
+    db::Stmt& s = keyStmt(keyAfterStmt, key,
+                          head + col + " IS NOT NULL AND (" + col + ", id) > (?1, ?2) ORDER BY " +
+                              col + ", id LIMIT ?3");
+    if (s) {
+      s.bindStatic(1, at.image);
+      s.bind(2, at.inclusive ? std::int64_t{-1} : at.id);
     }
-    aheadEnd = n < fetch;
-    aheadSize = std::min(aheadSize * 2, kMaxReadAhead);
-    aheadValid = true;
-    return kNoError;
+    limitAt = 3;
+    return s;
   }
 
-  // Makes sure the next record in order (if any) is first in `ahead`.
+  // Makes sure the next record in order (if any) is the first one the read-ahead holds.
   int ensureAhead() {
-    if (aheadValid && fileWrites->load() != aheadGeneration) invalidateAhead();
-    if (aheadValid && (!aheadEmpty() || aheadEnd)) return kNoError;
-    return fillAhead();
-  }
-
-  void startSequence(int key, std::string image) {
-    if (lastTaken.empty()) lastTaken.assign(layout.keys.size() + 1, 0);
-    if (seqTaken > 0) lastTaken[static_cast<std::size_t>(seqKey + 1)] = seqTaken;
-    seqTaken = 0;
-    seqKey = key;
-    seqInclusive = true;
-    seqImage = std::move(image);
-    // Physical order starts at the lowest record number, which may be 0 or below.
-    seqId = key < 0 ? INT64_MIN : 0;
-    // One more than last time: a run as long as the last one then needs one query.
-    aheadSize = std::clamp(lastTaken[static_cast<std::size_t>(key + 1)] + 1, kFirstReadAhead,
-                           kMaxReadAhead);
-    invalidateAhead();
+    if (ahead.ready()) return kNoError;
+    beginRead();
+    if (!ahead.startFill()) return kNoError;
+    int limitAt = 0;
+    db::Stmt& s = scanQuery(ahead.position(), limitAt);
+    if (!s) return db::fail(conn.get(), sqlite3_errcode(conn.get()));
+    return ahead.fill(s, limitAt);
   }
 
   int requireOpen() { return isOpen() ? kNoError : fail(kAccessDenied); }
@@ -511,12 +395,11 @@ struct TableFile::Impl final : readrun::Holder {
   }
 
   void closeAll() {
-    endRead();
-    invalidateAhead();
+    heldRead.endRead();
+    ahead.detach();
     resetStatements();
     conn.close();
     lock.release();
-    fileWrites.reset();
     inStream = false;
     batchLost = false;
     current.reset();
@@ -558,20 +441,16 @@ int TableFile::access() const {
 
 TableFile::Bookmark TableFile::bookmark() const {
   const Impl& d = *impl_;
-  return {d.seqKey, d.seqInclusive, d.seqImage, d.seqId, d.current, d.record, d.memo};
+  const ScanPosition& at = d.ahead.position();
+  return {at.key, at.inclusive, at.image, at.id, d.current, d.record, d.memo};
 }
 
 void TableFile::restore(Bookmark mark) {
   Impl& d = *impl_;
-  d.seqKey = mark.key;
-  d.seqInclusive = mark.inclusive;
-  d.seqImage = std::move(mark.image);
-  d.seqId = mark.id;
+  d.ahead.restore({mark.key, mark.inclusive, std::move(mark.image), mark.id});
   d.current = mark.current;
   d.record = std::move(mark.record);
   d.memo = std::move(mark.memo);
-  d.aheadSize = kFirstReadAhead;
-  d.invalidateAhead();
 }
 
 void TableFile::open(int access) {
@@ -620,10 +499,10 @@ void TableFile::open(int access) {
   d.accessMode = access;
   d.writable = writes;
   d.imagesTrusted = d.keysBuilt;
-  d.fileWrites = writeCountOf(where.path);
+  d.ahead.attach(writeCountOf(where.path));
   d.inStream = false;
   d.current.reset();
-  d.startSequence(-1, {});
+  d.ahead.start(-1, {});
   done();
 }
 
@@ -682,7 +561,7 @@ void TableFile::close() {
     d.dropBatch();
   }
   if (d.inStream) {
-    d.wrote();
+    d.ahead.wrote();
     const int rc = d.conn.exec("COMMIT");
     if (rc != SQLITE_OK) {
       code = db::fail(d.conn.get(), rc);
@@ -717,14 +596,14 @@ void TableFile::setKey(int key) {
   // range values reads the whole key (negative numbers sort before zero).
   const KeyDecl& k = d.layout.keys[static_cast<std::size_t>(key)];
   auto image = keyImage(d.layout, k, d.record);
-  d.startSequence(key, image ? std::move(*image) : std::string());
+  d.ahead.start(key, image ? std::move(*image) : std::string());
   done();
 }
 
 void TableFile::setFile() {
   Impl& d = *impl_;
   if (d.requireOpen()) return;
-  d.startSequence(-1, {});
+  d.ahead.start(-1, {});
   done();
 }
 
@@ -732,18 +611,13 @@ void TableFile::next() {
   Impl& d = *impl_;
   if (d.requireOpen()) return;
   if (d.ensureAhead() != kNoError) return;
-  if (d.aheadEmpty()) {
+  const auto row = d.ahead.take();
+  if (!row) {
     fail(kRecordNotAvailable);
     return;
   }
-  const Impl::Row& row = d.ahead[d.aheadNext++];
-  ++d.seqTaken;
-  const std::string_view bytes = d.aheadBytes;
-  d.loadRow(bytes.substr(row.data, row.dataLen), bytes.substr(row.memo, row.memoLen), row.memoNull);
-  d.current = row.id;
-  d.seqInclusive = false;
-  d.seqId = row.id;
-  d.seqImage.assign(bytes.substr(row.image, row.imageLen));
+  d.loadRow(row->data, row->memo, row->memoNull);
+  d.current = row->id;
   done();
 }
 
@@ -752,7 +626,7 @@ bool TableFile::eof() {
   if (d.requireOpen()) return true;
   if (d.ensureAhead() != kNoError) return true;
   done();
-  return d.aheadEmpty();
+  return d.ahead.empty();
 }
 
 void TableFile::get(int key) {
@@ -841,7 +715,7 @@ void TableFile::build() {
   Impl& d = *impl_;
   if (d.requireWritable()) return;
   d.releaseForWrite();
-  d.wrote();
+  d.ahead.wrote();
   int rc = d.conn.exec("SAVEPOINT build_keys");
   if (rc != SQLITE_OK) {
     db::fail(d.conn.get(), rc);
@@ -873,7 +747,7 @@ void TableFile::build() {
   }
   d.keysBuilt = true;
   d.imagesTrusted = true;
-  d.wrote();
+  d.ahead.wrote();
   done();
 }
 
@@ -913,7 +787,7 @@ void TableFile::flush() {
     return;
   }
   d.inStream = false;
-  d.wrote();
+  d.ahead.wrote();
   done();
 }
 
@@ -922,7 +796,7 @@ void TableFile::rollback() {
   if (d.requireOpen()) return;
   d.releaseForWrite();
   d.dropBatch();
-  d.wrote();
+  d.ahead.wrote();
   done();
 }
 
