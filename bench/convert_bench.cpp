@@ -7,12 +7,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "convert/migration.h"
 #include "convert/program.h"
-#include "convert/screen.h"
+#include "convert/progress.h"
 #include "platform/files/table_file.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
 #include "tables/layouts.h"
 #include "tables/old_fields.h"
 #include "tables/old_layouts.h"
@@ -21,15 +24,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class QuietScreen : public convert::Screen {
+class QuietScreen : public ui::Screen {
  public:
+  void opened(const ui::Window&) override {}
+  void displayed(const ui::Window&) override {}
+  void closed(const ui::Window&) override {}
+  ui::StopAnswer askStop(std::string_view) override { return ui::StopAnswer::Ignore; }
   void message(std::string_view, std::string_view text) override {
     std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   }
   void note(std::string_view) override {}
-  void progressOpen() override {}
-  void progressShow(std::int32_t) override {}
-  void progressClose() override {}
 };
 
 // A working folder holding PRISTINE.TPS: `n` FOR_ING records in the old layout.
@@ -77,14 +81,16 @@ class Folder {
 
 void BM_Convert4(benchmark::State& state) {
   Folder folder(state.range(0));
-  QuietScreen screen;
+  ui::setScreen(std::make_shared<QuietScreen>());
   for (auto _ : state) {
     state.PauseTiming();
     folder.restore();
     state.ResumeTiming();
-    convert::Migration m(screen);
+    ui::Window progress(convert::progressWindow());
+    convert::Migration m(progress);
     if (m.run(*convert::program(4)) != 0) state.SkipWithError("migration failed");
   }
+  ui::setScreen(nullptr);
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

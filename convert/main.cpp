@@ -4,30 +4,37 @@
 
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "convert/migration.h"
 #include "convert/program.h"
-#include "convert/screen.h"
+#include "convert/progress.h"
 #include "platform/files/stale.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
 #ifdef ORVEX_CONVERT_CRASH_HOOK
 #include "convert/crash_hook.h"
 #endif
 
 int main() {
   const convert::ProgramDef& program = *convert::program(ORVEX_CONVERT_PROGRAM);
-  convert::TerminalScreen screen(std::cerr, ::isatty(STDERR_FILENO) == 1);
+  ui::setScreen(std::make_shared<ui::TerminalScreen>(std::cerr, ::isatty(STDERR_FILENO) == 1,
+                                                     convert::kProgressStyle));
+  // The window of the last table stays open until the program ends, under any message a
+  // failure shows.
+  ui::Window progress(convert::progressWindow());
   try {
     // Leftovers of a killed run can be as big as a table.
     files::removeStaleTemporaries();
-    convert::Migration migration(screen);
+    convert::Migration migration(progress);
 #ifdef ORVEX_CONVERT_CRASH_HOOK
     convert::installCrashHook(migration);
 #endif
     return migration.run(program);
   } catch (const std::exception& e) {
-    screen.message(program.name, std::string("Error: ") + e.what());
+    ui::screen().message(program.name, std::string("Error: ") + e.what());
   } catch (...) {
-    screen.message(program.name, "Error: unexpected failure");
+    ui::screen().message(program.name, "Error: unexpected failure");
   }
   return 1;
 }

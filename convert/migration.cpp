@@ -1,7 +1,9 @@
 #include "convert/migration.h"
 
+#include "convert/progress.h"
 #include "platform/files/deny_writers.h"
 #include "platform/files/table_file.h"
+#include "platform/ui/screen.h"
 
 namespace convert {
 
@@ -14,12 +16,12 @@ std::string errorMessage(int code) {
 }
 }  // namespace
 
-Migration::Migration(Screen& screen) : screen_(screen) {}
+Migration::Migration(ui::Window& progress) : progress_(progress) {}
 
 int Migration::CHECKERROR() {
   const int code = files::errorCode();
   if (code == files::kNoError) return 0;
-  screen_.message(caption_, errorMessage(code));
+  ui::screen().message(caption_, errorMessage(code));
   return code;
 }
 
@@ -34,7 +36,7 @@ int Migration::run(const ProgramDef& program) {
     // next table's CREATE replaces the leftover.
     if (outcome == Outcome::ConvertedLeftover) status = 1;
     // The window of the last table stays open until the program ends.
-    if (outcome != Outcome::Passed && i + 1 < n) screen_.progressClose();
+    if (outcome != Outcome::Passed && i + 1 < n) progress_.close();
   }
   return status;
 }
@@ -56,11 +58,11 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
   if (files::errorCode() == files::kInvalidRecordDeclaration && passConverted) {
     const std::string refused = errorMessage(files::kInvalidRecordDeclaration);
     if (alreadyConverted(step)) {
-      screen_.note(caption_ + ": " + SOURCENAME + " is already in the new layout");
+      ui::screen().note(caption_ + ": " + SOURCENAME + " is already in the new layout");
       reach(Checkpoint::Passed);
       return Outcome::Passed;
     }
-    screen_.message(caption_, refused);
+    ui::screen().message(caption_, refused);
     return Outcome::Stopped;
   }
   if (CHECKERROR()) return Outcome::Stopped;
@@ -76,8 +78,8 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
 
   from.stream();
   to.stream();
-  screen_.progressOpen();
-  screen_.progressShow(COUNT);
+  progress_.open();
+  showCount(progress_, COUNT);
   for (;;) {
     from.next();
     if (files::errorCode() == files::kRecordNotAvailable) break;
@@ -86,7 +88,7 @@ Migration::Outcome Migration::convertTable(const TableStep& step, bool passConve
     to.append();
     if (CHECKERROR()) return Outcome::Stopped;
     ++COUNT;
-    screen_.progressShow(COUNT);
+    showCount(progress_, COUNT);
     reach(Checkpoint::Record);
   }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "convert/program.h"
-#include "convert/screen.h"
+#include "platform/ui/window.h"
 
 namespace convert {
 
@@ -27,7 +27,9 @@ enum class Checkpoint {
 
 class Migration {
  public:
-  explicit Migration(Screen& screen);
+  // `progress` is the program's window "Converting File" (see progress.h); the run leaves the
+  // last table's window open, for the program's end to close.
+  explicit Migration(ui::Window& progress);
 
   // Runs every table of the program in its order. 0 when each one ended in its new layout,
   // else 1 (the run stopped at the first failure, after its message; a CONV0001 that could not
@@ -53,7 +55,7 @@ class Migration {
     if (checkpoint_) checkpoint_(c);
   }
 
-  Screen& screen_;
+  ui::Window& progress_;
   std::string caption_;
   std::function<void(Checkpoint)> checkpoint_;
 };

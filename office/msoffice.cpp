@@ -31,17 +31,7 @@ std::string_view withPrefix(const std::string& with, std::string_view property,
 }  // namespace
 
 ole::OleControl& MSOFFICECLASS::container() const {
-  // Every automation call asks for its control: the one found last serves while the window,
-  // the number and the count of released controls are those it was found for.
-  const std::uint64_t releases = ole::controlsReleased.load(std::memory_order_acquire);
-  if (!found_ || foundWindow_ != WINDOW || foundNumber_ != CONTROL ||
-      foundAfterReleases_ != releases) {
-    found_ = &ole::oleControl(WINDOW, CONTROL);
-    foundWindow_ = WINDOW;
-    foundNumber_ = CONTROL;
-    foundAfterReleases_ = releases;
-  }
-  return *found_;
+  return ole::oleControl(WINDOW, CONTROL);
 }
 
 std::int32_t MSOFFICECLASS::readNumber(std::string_view property) {

@@ -82,13 +82,6 @@ class MSOFFICECLASS {
   static constexpr std::size_t kObjectWidth = 19;
   static constexpr std::size_t kWithWidth = 255;
   static constexpr std::size_t kAnswerWidth = 255;
-
- private:
-  // The control container() found last and what it was found for.
-  mutable ole::OleControl* found_ = nullptr;
-  mutable ole::WindowHandle foundWindow_ = nullptr;
-  mutable std::int32_t foundNumber_ = 0;
-  mutable std::uint64_t foundAfterReleases_ = 0;
 };
 
 }  // namespace office

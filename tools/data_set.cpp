@@ -1,9 +1,10 @@
 #include "tools/data_set.h"
 
-#include <fstream>
 #include <functional>
+#include <string>
 
 #include "platform/files/table_file.h"
+#include "platform/output/output.h"
 #include "tables/complex_code.h"
 #include "tables/layouts.h"
 #include "tables/table_fields.h"
@@ -216,11 +217,10 @@ bool writeVelmIni(const std::string& folder, int reporte,
                   const std::vector<std::pair<std::string, std::string>>& keys,
                   std::string& error) {
   const std::string path = (folder.empty() ? std::string(".") : folder) + "/velm.ini";
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << "[parametros]\r\nreporte=" << reporte << "\r\n";
-  for (const auto& [key, value] : keys) out << key << "=" << value << "\r\n";
-  out.close();
-  if (!out) {
+  std::string content = "[parametros]\r\nreporte=" + std::to_string(reporte) + "\r\n";
+  for (const auto& [key, value] : keys)
+    content.append(key).append("=").append(value).append("\r\n");
+  if (!output::replaceFile(path, output::bytes(content))) {
     error = "cannot write " + path;
     return false;
   }

@@ -149,7 +149,8 @@ struct DataSet {
 // record; false with a message on the first failure.
 bool writeTables(const DataSet& data, std::string& error);
 
-// velm.ini of `folder` with section "parametros" and the report number.
+// velm.ini of `folder` with section "parametros" and the report number, written whole or not
+// at all (a failed write leaves the old file).
 bool writeVelmIni(const std::string& folder, int reporte, std::string& error);
 
 // The same with more keys of section "parametros" after "reporte" ("selectnut", "tipoing1"..),

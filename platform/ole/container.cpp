@@ -393,6 +393,10 @@ struct Controls {
   std::map<std::pair<WindowHandle, std::int32_t>, std::unique_ptr<OleControl>> byKey;
 };
 
+// Counts the windows whose controls went: a control found before the count changed is looked up
+// again.
+std::atomic<std::uint64_t> controlsReleased{0};
+
 // The control a thread found last: every automation call asks for its control again.
 struct LastFound {
   WindowHandle window = nullptr;
@@ -406,19 +410,30 @@ Controls& controls() {
   return c;
 }
 
-}  // namespace
+// The programs link this library in and never load it later, so each thread's copy is reached
+// directly rather than by asking the dynamic loader, which would cost the lookup its speed.
+[[gnu::tls_model("initial-exec")]] thread_local LastFound lastFound;
 
-OleControl& oleControl(WindowHandle window, std::int32_t number) {
+// The search, kept out of line: the check of the last control found, which is all most calls
+// need, then runs without setting up the search's frame.
+[[gnu::noinline]] OleControl& findControl(WindowHandle window, std::int32_t number) {
   Controls& c = controls();
-  thread_local LastFound last;
-  if (last.control && last.window == window && last.number == number &&
-      last.generation == controlsReleased.load(std::memory_order_acquire))
-    return *last.control;
   std::lock_guard lock(c.mutex);
   auto& slot = c.byKey[{window, number}];
   if (!slot) slot = std::make_unique<OleControl>();
-  last = LastFound{window, number, controlsReleased.load(std::memory_order_relaxed), slot.get()};
+  lastFound =
+      LastFound{window, number, controlsReleased.load(std::memory_order_relaxed), slot.get()};
   return *slot;
+}
+
+}  // namespace
+
+OleControl& oleControl(WindowHandle window, std::int32_t number) {
+  const LastFound& last = lastFound;
+  if (last.window != window || last.number != number || !last.control ||
+      last.generation != controlsReleased.load(std::memory_order_acquire))
+    return findControl(window, number);
+  return *last.control;
 }
 
 void releaseControls(WindowHandle window) {

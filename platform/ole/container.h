@@ -2,7 +2,6 @@
 // The OLE container control: binds one automation server's application object and evaluates
 // object-model expressions against it. Addressed by window and control number.
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -114,11 +113,9 @@ void setThroughCalls(bool on);
 // An opaque window identity (the address of whatever window object holds the control).
 using WindowHandle = const void*;
 
-// The control with that number on that window, made on first use.
+// The control with that number on that window, made on first use. Every automation call asks
+// for its control again, so a thread's last answer serves it until a window's controls go.
 OleControl& oleControl(WindowHandle window, std::int32_t number);
-// Counts the windows whose controls went: a control found before the count changed is looked up
-// again.
-inline std::atomic<std::uint64_t> controlsReleased{0};
 // The window closed: its controls go (the servers they created keep running).
 void releaseControls(WindowHandle window);
 

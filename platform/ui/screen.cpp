@@ -14,9 +14,10 @@ namespace {
 std::mutex screenMutex;
 std::shared_ptr<Screen> currentScreen;
 
-// The window's texts on one line, as DISPLAY shows them.
-std::string textLine(const Window& window) {
-  std::string line;
+// The window's texts on one line, as DISPLAY shows them, put in `line` (whose capacity is kept:
+// a window may be displayed once per record of a long run).
+void textLine(const Window& window, std::string& line) {
+  line.clear();
   for (const ControlDescription& c : window.description().controls) {
     if (c.kind != ControlKind::Text) continue;
     const std::string_view t = text::clip(c.content);
@@ -24,7 +25,6 @@ std::string textLine(const Window& window) {
     if (!line.empty()) line += ' ';
     line += t;
   }
-  return line;
 }
 
 const char* answerName(StopAnswer a) {
@@ -44,47 +44,79 @@ void setScreen(std::shared_ptr<Screen> s) {
   currentScreen = std::move(s);
 }
 
+TerminalScreen::TerminalScreen() : TerminalScreen(std::cerr, isatty(STDERR_FILENO) == 1) {}
+
+TerminalScreen::TerminalScreen(std::ostream& out, bool terminal, InPlaceStyle style)
+    : out_(out), terminal_(terminal), style_(style) {}
+
+void TerminalScreen::draw() {
+  out_ << '\r' << text::toUtf8(line_);
+  if (style_.clearRest) out_ << "\x1b[K";
+  out_.flush();
+  lineInPlace_ = true;
+  shown_ = true;
+  drawAtOnce_ = false;
+  if (style_.redrawEvery) lastDraw_ = std::chrono::steady_clock::now();
+}
+
+void TerminalScreen::endLine() {
+  if (lineInPlace_) out_ << '\n';
+  lineInPlace_ = false;
+}
+
 void TerminalScreen::opened(const Window& window) {
-  std::cerr << text::toUtf8(window.caption()) << '\n';
-  std::cerr.flush();
+  out_ << text::toUtf8(window.caption()) << '\n';
+  out_.flush();
+  drawAtOnce_ = true;
 }
 
 void TerminalScreen::displayed(const Window& window) {
-  const std::string line = textLine(window);
-  if (isatty(STDERR_FILENO)) {
-    std::cerr << '\r' << text::toUtf8(line) << "\x1b[K";
-    std::cerr.flush();
-    lineInPlace_ = true;
-  } else {
-    pendingLine_ = line;
-  }
+  textLine(window, line_);
+  if (!terminal_) return;
+  if (style_.redrawEvery && !drawAtOnce_ &&
+      std::chrono::steady_clock::now() - lastDraw_ < *style_.redrawEvery)
+    return;
+  draw();
 }
 
 void TerminalScreen::closed(const Window&) {
-  if (lineInPlace_) std::cerr << '\n';
-  if (!pendingLine_.empty()) std::cerr << text::toUtf8(pendingLine_) << '\n';
-  std::cerr.flush();
-  lineInPlace_ = false;
-  pendingLine_.clear();
+  if (terminal_ && style_.redrawEvery && shown_) draw();
+  endLine();
+  if (!terminal_ && !line_.empty()) out_ << text::toUtf8(line_) << '\n';
+  out_.flush();
+  line_.clear();
+  shown_ = false;
 }
 
 StopAnswer TerminalScreen::askStop(std::string_view stopText) {
-  if (lineInPlace_) std::cerr << '\n';
-  lineInPlace_ = false;
-  std::cerr << "Stop";
-  if (!stopText.empty()) std::cerr << ": " << text::toUtf8(stopText);
-  std::cerr << "\nExit? ";
+  endLine();
+  out_ << "Stop";
+  if (!stopText.empty()) out_ << ": " << text::toUtf8(stopText);
+  out_ << "\nExit? ";
   if (!isatty(STDIN_FILENO)) {
-    std::cerr << "(no terminal to answer: taken as Ignore)\n";
-    std::cerr.flush();
+    out_ << "(no terminal to answer: taken as Ignore)\n";
+    out_.flush();
     return StopAnswer::Ignore;
   }
-  std::cerr << "Abort or Ignore [a/I]? ";
-  std::cerr.flush();
+  out_ << "Abort or Ignore [a/I]? ";
+  out_.flush();
   std::string line;
   if (!std::getline(std::cin, line)) return StopAnswer::Ignore;
   return !line.empty() && (line[0] == 'a' || line[0] == 'A') ? StopAnswer::Abort
                                                              : StopAnswer::Ignore;
+}
+
+void TerminalScreen::message(std::string_view caption, std::string_view messageText) {
+  endLine();
+  out_ << text::toUtf8(caption) << ": " << text::toUtf8(messageText) << '\n';
+  out_.flush();
+  if (shown_) draw();
+}
+
+void TerminalScreen::note(std::string_view noteText) {
+  endLine();
+  out_ << text::toUtf8(noteText) << '\n';
+  out_.flush();
 }
 
 void RecordingScreen::opened(const Window& window) {
@@ -95,6 +127,13 @@ void RecordingScreen::displayed(const Window& window) {
 }
 void RecordingScreen::closed(const Window& window) {
   add("close " + window.caption());
+}
+
+void RecordingScreen::message(std::string_view caption, std::string_view messageText) {
+  add("message " + std::string(caption) + ": " + std::string(messageText));
+}
+void RecordingScreen::note(std::string_view noteText) {
+  add("note " + std::string(noteText));
 }
 
 StopAnswer RecordingScreen::askStop(std::string_view stopText) {

@@ -13,11 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "convert/screen.h"
+#include "convert/progress.h"
 #include "platform/files/fields.h"
 #include "platform/files/layout.h"
 #include "platform/files/table_file.h"
 #include "platform/text/cp1252.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/window.h"
 #include "tables/old_fields.h"
 
 namespace converttest {
@@ -282,25 +284,30 @@ class Samples {
 };
 
 // What the programs showed, in order.
-class RecordingScreen : public convert::Screen {
+class RecordingScreen : public ui::Screen {
  public:
-  void message(std::string_view caption, std::string_view text) override {
-    messages.push_back(std::string(caption) + "|" + std::string(text));
-  }
-  void note(std::string_view text) override { notes.emplace_back(text); }
-  void progressOpen() override {
+  void opened(const ui::Window&) override {
     windows.emplace_back();
     open = true;
   }
-  void progressShow(std::int32_t count) override {
+  void displayed(const ui::Window& window) override {
     ASSERT_TRUE(open);
-    windows.back().push_back(count);
+    for (const ui::ControlDescription& c : window.description().controls)
+      if (c.number == convert::kCountControl) windows.back().push_back(std::stoi(c.content));
   }
-  void progressClose() override {
+  void closed(const ui::Window&) override {
     ASSERT_TRUE(open);
     open = false;
     ++closes;
   }
+  ui::StopAnswer askStop(std::string_view) override {
+    ADD_FAILURE() << "the programs ask nothing";
+    return ui::StopAnswer::Ignore;
+  }
+  void message(std::string_view caption, std::string_view text) override {
+    messages.push_back(std::string(caption) + "|" + std::string(text));
+  }
+  void note(std::string_view text) override { notes.emplace_back(text); }
 
   std::vector<std::string> messages;
   std::vector<std::string> notes;

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 
 #include "convert/program.h"
 #include "tables/layouts.h"
@@ -27,15 +28,23 @@ using files::Layout;
 struct Outcome {
   int status;
   std::int32_t count;
+  bool windowLeftOpen;  // for the program's end to close
 };
 
 class MigrationTest : public TempFolder {
  protected:
+  MigrationTest() {
+    ui::setScreen(std::shared_ptr<ui::Screen>(&screen, [](ui::Screen*) {}));
+  }
+  ~MigrationTest() override { ui::setScreen(nullptr); }
+
+  // One program run: its window closes when the program ends.
   Outcome run(int program, std::function<void(Checkpoint)> hook = {}) {
-    convert::Migration m(screen);
+    ui::Window progress(convert::progressWindow());
+    convert::Migration m(progress);
     m.setCheckpoint(std::move(hook));
     const int status = m.run(*convert::program(program));
-    return {status, m.COUNT};
+    return {status, m.COUNT, progress.isOpen()};
   }
 
   void clearFolder() {
@@ -148,7 +157,7 @@ TEST_F(MigrationTest, EmptyOldFileBecomesEmptyNewFileAndCountStays) {
   EXPECT_TRUE(readTable(tables::forNutLayout(), "FOR_NUT.TPS").empty());
   ASSERT_EQ(screen.windows.size(), 1u);
   EXPECT_EQ(screen.windows[0], std::vector<std::int32_t>{0});
-  EXPECT_TRUE(screen.open);  // the last table's window stays open
+  EXPECT_TRUE(r.windowLeftOpen);  // the last table's window stays open
   EXPECT_FALSE(exists("CONV0001.TPS"));
 }
 
@@ -170,8 +179,8 @@ TEST_F(MigrationTest, CountRunsOnAcrossTheThreeTablesOfConvert5) {
   EXPECT_EQ(screen.windows[0], range(0, 10));
   EXPECT_EQ(screen.windows[1], range(10, 30));
   EXPECT_EQ(screen.windows[2], range(30, 60));
-  EXPECT_EQ(screen.closes, 2);
-  EXPECT_TRUE(screen.open);
+  EXPECT_EQ(screen.closes, 3);  // two between the tables, one when the program ends
+  EXPECT_TRUE(r.windowLeftOpen);
 }
 
 TEST_F(MigrationTest, FileInAnotherLayoutIsRefusedAndLeftByteIdentical) {
@@ -320,7 +329,8 @@ TEST_F(MigrationTest, ConvertFiveGoesOnAfterAFailedRemoveAndEndsWithStatusOne) {
                   "INGREDIE.TPS");
   expectConverted(tables::old::ingNut2Layout(), values, tables::ingNutLayout(), "ING_NUT.TPS");
   EXPECT_FALSE(exists("CONV0001.TPS"));
-  EXPECT_EQ(screen.closes, 2);
+  EXPECT_EQ(screen.closes, 3);  // two between the tables, one when the program ends
+  EXPECT_TRUE(r.windowLeftOpen);
 }
 
 TEST_F(MigrationTest, MissingTableIsReportedAndNotCreated) {

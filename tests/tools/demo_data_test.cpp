@@ -1,14 +1,20 @@
 // The demo data folder gives the solution report something to show: four formulas of the
-// complex it names, each with ingredients used, rejected ones and its nutrients.
+// complex it names, each with ingredients used, rejected ones and its nutrients. Its velm.ini
+// is written as the programs write their files.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
+#include <fstream>
 #include <numeric>
 #include <set>
 
+#include "platform/output/file_system.h"
 #include "reports/data/solution.h"
 #include "tests/platform/classlib/temp_folder.h"
 #include "tests/reports/data/report_tables_fixture.h"
+#include "tests/support/every_step.h"
+#include "tools/data_set.h"
 #include "tools/demo_content.h"
 
 namespace {
@@ -58,6 +64,32 @@ TEST(DemoData, StoredTablesGiveFourFullSolutionBlocks) {
     EXPECT_EQ(b.nutrients.size(), 10u);
   }
   EXPECT_TRUE(anyRejected);
+}
+
+// velm.ini is written whole or not at all, whatever step of the write fails.
+TEST(DemoData, VelmIniIsReplacedWholeOrNotAtAll) {
+  const std::string kOld = "[parametros]\r\nreporte=1\r\n";
+  const auto oldIni = [&kOld] { std::ofstream("velm.ini", std::ios::binary) << kOld; };
+  const auto write = [] {
+    std::string error;
+    return demo::writeVelmIni(".", 27, {{"selectnut", "2"}, {"tipoing1", "Ma\xEDz"}}, error);
+  };
+  {
+    classlib_test::TempFolder folder;
+    oldIni();
+    output::FaultyFileSystem faulty;
+    faulty.failAt(output::Call::Write, 1, EIO);
+    output::setFileSystem(&faulty);
+    const bool written = write();
+    output::setFileSystem(nullptr);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(test_support::every_step::stateOf("velm.ini").bytes, kOld);
+
+    ASSERT_TRUE(write());
+    EXPECT_EQ(test_support::every_step::stateOf("velm.ini").bytes,
+              "[parametros]\r\nreporte=27\r\nselectnut=2\r\ntipoing1=Ma\xEDz\r\n");
+  }
+  test_support::checkEveryStep({"velm.ini", {}, "velm.ini", oldIni, write});
 }
 
 }  // namespace

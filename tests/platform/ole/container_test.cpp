@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 #include "platform/ole/container.h"
 #include "platform/ole/testing/test_server.h"
 #include "platform/ole/thread_lock.h"
@@ -248,6 +251,61 @@ TEST(ControlRegistryTest, ControlsAreFoundByWindowAndNumber) {
   EXPECT_EQ(oleControl(&windowA, 2).language(), 0);
   releaseControls(&windowA);
   releaseControls(&windowB);
+}
+
+// Each control carries a language of its own as its mark: a control answered for another
+// window or number, or one that went with its window (whose place a new control may take at
+// the same address), shows by its mark.
+TEST(ControlRegistryTest, ALookupNeverAnswersAnotherKeysOrAReleasedControl) {
+  int windowA = 0, windowB = 0;
+  struct Key {
+    WindowHandle window;
+    std::int32_t number;
+    std::int32_t mark;
+  };
+  const Key keys[] = {{&windowA, 2, 1}, {&windowB, 2, 2}, {&windowA, 3, 3}};
+  for (const Key& k : keys) oleControl(k.window, k.number).setLanguage(k.mark);
+  // Each key asked twice running (the second answered by the control found last) and the keys
+  // in turn (each one differing from the last by the window or by the number).
+  for (int round = 0; round < 2; ++round) {
+    for (const Key& k : keys) {
+      EXPECT_EQ(oleControl(k.window, k.number).language(), k.mark);
+      EXPECT_EQ(oleControl(k.window, k.number).language(), k.mark);
+    }
+  }
+  ASSERT_EQ(oleControl(&windowA, 3).language(), 3);
+  releaseControls(&windowA);
+  EXPECT_EQ(oleControl(&windowA, 3).language(), 0) << "the control found last was released";
+  EXPECT_EQ(oleControl(&windowA, 2).language(), 0);
+  EXPECT_EQ(oleControl(&windowB, 2).language(), 2) << "another window's control went too";
+  ASSERT_EQ(oleControl(&windowB, 2).language(), 2);
+  releaseControls(&windowA);
+  EXPECT_EQ(oleControl(&windowB, 2).language(), 2) << "releasing one window lost another's";
+  releaseControls(&windowB);
+  EXPECT_EQ(oleControl(&windowB, 2).language(), 0);
+  releaseControls(&windowB);
+}
+
+// A thread that found a control keeps it from call to call; the window closing on another
+// thread still makes it look again.
+TEST(ControlRegistryTest, AControlReleasedOnAnotherThreadIsNotAnsweredAgain) {
+  int window = 0;
+  oleControl(&window, 2).setLanguage(1033);
+  std::promise<void> found, released;
+  std::int32_t before = -1, after = -1;
+  std::thread user([&] {
+    before = oleControl(&window, 2).language();
+    found.set_value();
+    released.get_future().wait();
+    after = oleControl(&window, 2).language();
+  });
+  found.get_future().wait();
+  releaseControls(&window);
+  released.set_value();
+  user.join();
+  EXPECT_EQ(before, 1033);
+  EXPECT_EQ(after, 0);
+  releaseControls(&window);
 }
 
 }  // namespace
