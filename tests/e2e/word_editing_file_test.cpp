@@ -158,7 +158,9 @@ TEST_F(WordEditingFile, OtherFormatsAndPrintingToAFileGoThroughTheOfficeSuite) {
   std::string out;
   for (const char* saved : {"report.doc", "report.rtf", "report.odt"}) {
     SCOPED_TRACE(saved);
-    ASSERT_EQ(e2e::runCommand("timeout 300 soffice --headless -env:UserInstallation=file://" +
+    // --cat prints in the locale's character set: ask for UTF-8 whatever the caller's is.
+    ASSERT_EQ(e2e::runCommand("LC_ALL=C.UTF-8 timeout 300 soffice --headless "
+                              "-env:UserInstallation=file://" +
                                   folder.path() + "/lo-profile --cat " + saved + " 2>/dev/null",
                               &out),
               0);
