@@ -33,6 +33,11 @@ void writeHeadingCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_
 
 void setColumnWidths(office::MSEXCELCLASS& excel,
                      std::initializer_list<std::pair<const char*, std::int32_t>> widths) {
+  setColumnWidths(excel, std::span(widths.begin(), widths.size()));
+}
+
+void setColumnWidths(office::MSEXCELCLASS& excel,
+                     std::span<const std::pair<const char*, std::int32_t>> widths) {
   for (const auto& [column, width] : widths) excel.SETCOLUMNWIDTH(column, width);
 }
 

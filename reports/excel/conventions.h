@@ -3,6 +3,7 @@
 // column widths at the end.
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,8 @@ void writeHeadingCell(office::MSEXCELCLASS& excel, std::int32_t row, std::int32_
 // Column widths in the order given.
 void setColumnWidths(office::MSEXCELCLASS& excel,
                      std::initializer_list<std::pair<const char*, std::int32_t>> widths);
+void setColumnWidths(office::MSEXCELCLASS& excel,
+                     std::span<const std::pair<const char*, std::int32_t>> widths);
 
 // A number as the routines hand it to a cell (a text of its own buffer: it lives until the end
 // of the statement that makes it).

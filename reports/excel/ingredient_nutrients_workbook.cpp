@@ -7,6 +7,7 @@
 #include "reports/data/report_tables.h"
 #include "reports/excel/context.h"
 #include "reports/excel/conventions.h"
+#include "reports/excel/listing_widths.h"
 #include "reports/excel/routines.h"
 
 namespace reports::excel {
@@ -55,18 +56,7 @@ void EXCEL3(Context& c) {
     x.AUTOFORMAT("A" + text::numberText(first) + ":L" + text::numberText(row), 2);
   });
 
-  setColumnWidths(x, {{"B", 20},
-                      {"F", 20},
-                      {"J", 20},
-                      {"D", 5},
-                      {"H", 5},
-                      {"L", 5},
-                      {"A", 4},
-                      {"E", 4},
-                      {"I", 4},
-                      {"C", 14},
-                      {"G", 14},
-                      {"K", 14}});
+  setColumnWidths(x, kIngredientNutrientsWidths);
   x.SELECT(1, 1);
 }
 

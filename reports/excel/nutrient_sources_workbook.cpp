@@ -8,6 +8,7 @@
 #include "reports/data/velm_keys.h"
 #include "reports/excel/context.h"
 #include "reports/excel/conventions.h"
+#include "reports/excel/listing_widths.h"
 #include "reports/excel/routines.h"
 
 namespace reports::excel {
@@ -56,15 +57,7 @@ void EXCEL7(Context& c) {
         x.AUTOFORMAT("A" + text::numberText(first) + ":I" + text::numberText(row), 2);
       });
 
-  setColumnWidths(x, {{"B", 20},
-                      {"E", 20},
-                      {"H", 20},
-                      {"A", 6},
-                      {"D", 6},
-                      {"G", 6},
-                      {"C", 14},
-                      {"F", 14},
-                      {"I", 14}});
+  setColumnWidths(x, kNutrientSourcesWidths);
   x.SELECT(1, 1);
 }
 

@@ -6,12 +6,14 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "platform/sheet/read/workbook_reader.h"
 #include "platform/text/cp1252.h"
+#include "reports/excel/listing_widths.h"
 #include "reports/word/listing_lines.h"
 #include "tests/e2e/docx_read.h"
 #include "tests/e2e/xlsx_dump.h"
@@ -133,6 +135,11 @@ class ListingsRun : public ::testing::Test {
         &out);
     ASSERT_EQ(status, 0) << out;
     ASSERT_TRUE(fs::exists(output)) << out;
+  }
+
+  static std::vector<std::pair<std::string, double>> widthsOf(
+      std::span<const reports::excel::ColumnWidth> widths) {
+    return {widths.begin(), widths.end()};
   }
 
   // Every cell of the first sheet against `expected` (value, kind and number format), and the
@@ -297,20 +304,7 @@ TEST_F(ListingsRun, IngredientNutrientWorkbook) {
            {7, 0, 1}, {7, 1, 2}, {7, 2, 3}, {8, 0, 4}, {8, 1, 99}, {11, 0, 1}}) {
     for (const Cell& c : nut(row, p, n)) cells.push_back(c);
   }
-  expectBook(cells,
-             {{"B", 20},
-              {"F", 20},
-              {"J", 20},
-              {"D", 5},
-              {"H", 5},
-              {"L", 5},
-              {"A", 4},
-              {"E", 4},
-              {"I", 4},
-              {"C", 14},
-              {"G", 14},
-              {"K", 14}},
-             "A1:L1");
+  expectBook(cells, widthsOf(reports::excel::kIngredientNutrientsWidths), "A1:L1");
   EXPECT_EQ(activeCell_, "A1");
 }
 
@@ -340,17 +334,7 @@ TEST_F(ListingsRun, NutrientSourcesWorkbookForOneNutrient) {
     cells.push_back({e.cols[1] + r, name(e.ingredient), ""});
     cells.push_back({e.cols[2] + r, matrixValue(e.ingredient, 1), value});
   }
-  expectBook(cells,
-             {{"B", 20},
-              {"E", 20},
-              {"H", 20},
-              {"A", 6},
-              {"D", 6},
-              {"G", 6},
-              {"C", 14},
-              {"F", 14},
-              {"I", 14}},
-             "A1:I1");
+  expectBook(cells, widthsOf(reports::excel::kNutrientSourcesWidths), "A1:I1");
 }
 
 TEST_F(ListingsRun, NutrientMatrixWorkbookPastColumnZ) {

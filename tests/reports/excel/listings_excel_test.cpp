@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/text/cp1252.h"
 #include "platform/text/number.h"
 #include "reports/catalogue.h"
+#include "reports/excel/listing_widths.h"
 #include "reports/excel/routines.h"
 #include "tables/objects.h"
 #include "tests/platform/classlib/temp_folder.h"
@@ -52,6 +54,9 @@ Calls widths(const std::vector<std::pair<std::string, int>>& columns) {
   for (const auto& [column, width] : columns)
     out.push_back("write Columns(\"" + column + "\").ColumnWidth := " + std::to_string(width));
   return out;
+}
+Calls widths(std::span<const reports::excel::ColumnWidth> columns) {
+  return widths(std::vector<std::pair<std::string, int>>(columns.begin(), columns.end()));
 }
 std::string bold() {
   return "write Selection.Font.Bold := 1";
@@ -120,18 +125,7 @@ TEST_F(ListingWorkbookTest, IngredientNutrientWorkbookCallByCall) {
   add(expected, cell(10, 2, "'" + fixed("=A1+1", 25)));
   add(expected, number(10, 6, 1.5, "$ ####,##0.000"));
   add(expected, autoFormat("A10:L11", 2));
-  add(expected, widths({{"B", 20},
-                        {"F", 20},
-                        {"J", 20},
-                        {"D", 5},
-                        {"H", 5},
-                        {"L", 5},
-                        {"A", 4},
-                        {"E", 4},
-                        {"I", 4},
-                        {"C", 14},
-                        {"G", 14},
-                        {"K", 14}}));
+  add(expected, widths(kIngredientNutrientsWidths));
   expected.push_back("read Cells(1,1).Select");
   EXPECT_EQ(run(3), expected);
   EXPECT_EQ(displays, 0);
@@ -177,15 +171,7 @@ TEST_F(ListingWorkbookTest, NutrientSourcesWorkbookCallByCall) {
       }
       add(expected, autoFormat("A" + std::to_string(first) + ":I" + std::to_string(row), 2));
     }
-    add(expected, widths({{"B", 20},
-                          {"E", 20},
-                          {"H", 20},
-                          {"A", 6},
-                          {"D", 6},
-                          {"G", 6},
-                          {"C", 14},
-                          {"F", 14},
-                          {"I", 14}}));
+    add(expected, widths(kNutrientSourcesWidths));
     expected.push_back("read Cells(1,1).Select");
     EXPECT_EQ(run(7), expected);
     stop();
